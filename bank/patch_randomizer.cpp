@@ -38,4 +38,8 @@ void RandomPatch(Patch patch) {
   }
 }
 
+void GenerateBank(Bank& bank) {
+  for (std::size_t k = 1; k <= PatchCount; ++k) RandomPatch(PatchOf(bank, k));
+}
+
 }  // namespace orvanel

@@ -16,4 +16,7 @@ void RandomTone(ToneBlock tone);
 // Sets all 384 bytes of a patch, reading none of them: 322 draws.
 void RandomPatch(Patch patch);
 
+// Fills patches 1 to 64 in order: 20,608 draws.
+void GenerateBank(Bank& bank);
+
 }  // namespace orvanel

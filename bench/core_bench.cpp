@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bank/generate_command.h"
 #include "bank/patch_listing.h"
 #include "bank/patch_number.h"
+#include "bank/patch_randomizer.h"
 #include "bank/patch_variation.h"
 #include "bank/sysex_check.h"
 #include "bank/sysex_writer.h"

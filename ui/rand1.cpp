@@ -1,7 +1,7 @@
 #include "ui/rand1.h"
 
-#include "bank/generate_command.h"
 #include "bank/home_page.h"
+#include "bank/save_random_bank.h"
 #include "bank/version.h"
 #include "forms/shell.h"
 
@@ -53,7 +53,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-  GenerateCommand(bank, *SaveDialog1,
+  SaveRandomBank(bank, *SaveDialog1,
                   [](std::string_view text) { MessageDlg(text, MsgDlgType::Information); });
 }
 

@@ -1,8 +1,8 @@
 #include "forms/application.h"
 
 #include "forms/form.h"
-#include "platform/win32/peers.h"
 #include "platform/win32/application_title.h"
+#include "platform/win32/peers.h"
 
 namespace orvanel {
 
