@@ -1,14 +1,15 @@
 #!/bin/sh
-# Builds Orvanel and starts it, or builds and runs every test, or the
-# benchmarks. Installs the Debian packages each step needs when they are
-# missing.
-#   ./make.sh run | test | bench | windows
+# Builds Orvanel and starts it, or builds and runs every test, or the Linux
+# programs' own quick tests, or the benchmarks. Installs the Debian packages
+# each step needs when they are missing.
+#   ./make.sh run | test | check | bench | windows
 set -eu
 cd "$(dirname "$0")"
 
 run_packages="g++ cmake ninja-build qt6-base-dev fonts-dejavu-core"
-# orvanel-bank talks to MIDI ports through RtMidi (ALSA and JACK).
-run_packages="$run_packages librtmidi-dev"
+# orvanel-bank reads its command line with CLI11 and talks to MIDI ports
+# through RtMidi (ALSA and JACK).
+run_packages="$run_packages libcli11-dev librtmidi-dev"
 test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev"
 # The end-to-end test also runs with GTK's file dialog, compares window pixels
 # and reads window classes.
@@ -18,7 +19,7 @@ test_packages="$test_packages jackd2 libjack-jackd2-dev"
 bench_packages="$test_packages time"
 # The Windows programs: cross-built with MinGW-w64, tested and measured
 # under Wine.
-windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build"
+windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build libcli11-dev"
 wine_packages="$windows_packages wine wine64 fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
@@ -55,6 +56,13 @@ case "${1:-}" in
     install_missing $run_packages
     configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
     exec build/app/orvanel
+    ;;
+  check)
+    # The quick loop: the Linux programs and their own tests, without the
+    # JACK server, Xvfb, Wine, fuzzing and sanitizers of the full run.
+    install_missing $test_packages
+    configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
+    ctest --test-dir build/release --output-on-failure --no-tests=error -j2 -L quick
     ;;
   test)
     install_missing $test_packages
@@ -99,7 +107,7 @@ case "${1:-}" in
     cmake --build build/windows --target windows_zip
     ;;
   *)
-    echo "usage: $0 run | test | bench | windows" >&2
+    echo "usage: $0 run | test | check | bench | windows" >&2
     exit 2
     ;;
 esac

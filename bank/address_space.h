@@ -2,7 +2,7 @@
 // byte remembering which message and which file offset wrote it. Pages are
 // made on first use, so a file costs memory by the addresses it touches, never
 // by its size. Message numbers and offsets are kept in 32 bits: the checker
-// reads no file past what a sound one can hold, far below 4 GiB.
+// reads no file past what a valid one can hold, far below 4 GiB.
 #pragma once
 
 #include <algorithm>

@@ -33,12 +33,12 @@ void SysexCheck::Fault(std::uint64_t message, std::uint64_t offset, std::string 
 
 void SysexCheck::Feed(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) {
-    if (offset_ == MaxSoundFileSize) {
-      Fault(0, offset_, "the file goes on past " + std::to_string(MaxSoundFileSize) +
-                            " bytes, more than a sound JD-800 file can hold: not read further");
+    if (offset_ == MaxValidFileSize) {
+      Fault(0, offset_, "the file goes on past " + std::to_string(MaxValidFileSize) +
+                            " bytes, more than a valid JD-800 file can hold: not read further");
       ++offset_;
     }
-    if (offset_ > MaxSoundFileSize) return;
+    if (offset_ > MaxValidFileSize) return;
     const std::uint64_t offset = offset_++;
     if (state_ == State::Outside) {
       if (byte == SysexStart) {

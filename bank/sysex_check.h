@@ -1,5 +1,5 @@
 // Reads a JD-800 SysEx file that nobody vouches for and says whether it is
-// sound: every message framed, Roland JD-800 DT1 with a true checksum and
+// valid: every message framed, Roland JD-800 DT1 with a true checksum and
 // 7-bit data; the instrument's memory rebuilt by address, whatever the message
 // sizes, with its ranges, overlaps and gaps; the whole patches it writes, and,
 // on request, every byte of each of them against Orvanel's rules.
@@ -47,20 +47,20 @@ class SysexCheck {
  public:
   static constexpr std::size_t MaxListedFaults = 100;
   // Every address at most once, in messages of one data byte (11 bytes each):
-  // no sound file is longer, so reading stops there.
-  static constexpr std::uint64_t MaxSoundFileSize = 11ULL * AddressSpaceSize;
-  static_assert(MaxSoundFileSize < (1ULL << 32), "the memory keeps offsets and message numbers in 32 bits");
+  // no valid file is longer, so reading stops there.
+  static constexpr std::uint64_t MaxValidFileSize = 11ULL * AddressSpaceSize;
+  static_assert(MaxValidFileSize < (1ULL << 32), "the memory keeps offsets and message numbers in 32 bits");
 
   explicit SysexCheck(bool check_rules) : check_rules_(check_rules) {}
 
   // The file in pieces of any size, then Finish once.
   void Feed(std::span<const std::uint8_t> bytes);
   void Finish();
-  bool WantsMore() const { return offset_ <= MaxSoundFileSize; }
+  bool WantsMore() const { return offset_ <= MaxValidFileSize; }
 
   std::uint64_t FaultCount() const { return fault_count_; }
   // Of those, the gaps between the ranges the file writes: a file that writes
-  // some patches and not others has them, and its patches are sound still.
+  // some patches and not others has them, and its patches are valid still.
   std::uint64_t GapCount() const { return gap_count_; }
   const std::vector<CheckFault>& Faults() const { return faults_; }  // the first MaxListedFaults
   std::uint64_t Dt1Messages() const { return dt1_messages_; }

@@ -116,7 +116,7 @@ void BM_CheckBankFile(benchmark::State& state) {
     }
     close(fd);
     check.Finish();
-    if (check.FaultCount() != 0 || check.CoveredPatches().size() != PatchCount) state.SkipWithError("not sound");
+    if (check.FaultCount() != 0 || check.CoveredPatches().size() != PatchCount) state.SkipWithError("not valid");
   }
 }
 BENCHMARK(BM_CheckBankFile)->Unit(benchmark::kMicrosecond);

@@ -1,39 +1,41 @@
-// A command's arguments: the options it takes, with or without a value, and
-// its plain arguments in order.
+// A command's arguments as its command line gave them: the plain arguments in
+// order, and the values of the options it takes, each option one row.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_error.h"
+
 namespace orvanel {
 
-struct KnownOption {
-  std::string_view name;  // "--port"
-  bool takes_value;
+struct Option {
+  std::string_view name;   // "--seed"
+  std::string_view value;  // what it takes, as help shows it: "N"; empty for a switch
+  std::string_view takes;  // the values it takes, for the message when one is bad or missing
+  std::string_view help;   // one line, with the default
+  bool repeats = false;    // may be given more than once; every value is kept, in order
 };
 
-struct CommandOptions {
+// "--seed takes a whole number from 0 to 18446744073709551615": a usage error.
+CommandError BadValue(const Option& option);
+
+class Arguments {
+ public:
   std::vector<std::string> plain;
-  std::map<std::string, std::string, std::less<>> given;  // an option without a value maps to ""
 
-  bool Has(std::string_view name) const { return given.find(name) != given.end(); }
-  std::optional<std::string> Value(std::string_view name) const;
+  void Give(const Option& option, std::vector<std::string> values);
+  bool Has(const Option& option) const { return given_.contains(option.name); }
+  // The option's value, when it is given.
+  std::optional<std::string> Value(const Option& option) const;
+  // Every value of an option that repeats, in the order given.
+  std::vector<std::string> Values(const Option& option) const;
+
+ private:
+  std::map<std::string_view, std::vector<std::string>, std::less<>> given_;  // a switch's values are empty
 };
-
-// Reads `arguments` by the `known` options; on an unknown option or a
-// missing value, says so on standard error and returns nothing: a usage
-// error. "-" alone is a plain argument.
-std::optional<CommandOptions> ReadOptions(std::string_view command, std::span<const std::string_view> arguments,
-                                          std::span<const KnownOption> known);
-
-inline constexpr std::string_view BadSeed = "--seed takes a whole number from 0 to 18446744073709551615";
-
-// A whole number in decimal and nothing more, up to `max`; nothing otherwise.
-std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max = UINT64_MAX);
 
 }  // namespace orvanel

@@ -1,4 +1,5 @@
-// orvanel-bank audition (FILE PATCH | --seed N) [--port P] [--device-id N]
+// orvanel-bank audition: one patch to the JD-800's temporary patch, where it
+// sounds at once and overwrites no memory.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,71 +8,59 @@
 #include "bank/patch_image.h"
 #include "bank/patch_number.h"
 #include "bank/patch_randomizer.h"
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/midi_session.h"
 #include "cli/options.h"
-#include "cli/valid_file.h"
+#include "cli/sysex_file.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
 
 namespace orvanel {
 namespace {
 
-constexpr KnownOption AuditionOptions[] = {PortOption, DeviceIdOption, {"--seed", true}};
+constexpr const Option* Options[] = {&PortOption, &DeviceIdOption, &SeedOption};
 
-// Patch `number` of the file at `path`, when the file is sound and holds it
-// whole; otherwise the exit code, having said why.
-std::optional<PatchImage> PatchFromFile(const std::string& path, const std::string& number, int& exit_code) {
-  const std::optional<std::size_t> slot = ParsePatchNumber(number);
-  if (!slot) {
-    exit_code = Complain("'" + number + "' is not a patch: I11 to I88, bank then number", ExitUsage);
-    return std::nullopt;
-  }
-  const std::optional<CheckedFile> file = ReadSoundFile(path, exit_code);
-  if (!file) return std::nullopt;
-  for (const CoveredPatch& patch : file->check.CoveredPatches()) {
-    if (patch.address == SlotAddress(*slot)) {
-      std::cout << PatchNumber(*slot) << "  " << patch.name << "\n";
-      return PatchAt(file->check.Memory(), patch.address);
+// Patch PATCH of the file FILE, when the file is valid and holds it whole.
+PatchImage PatchFromFile(const std::string& path, const std::string& number) {
+  const std::size_t slot = ParseSlot(number);
+  const CheckedFile file = ReadValidFile(path);
+  for (const CoveredPatch& patch : file.check.CoveredPatches()) {
+    if (patch.address == SlotAddress(slot)) {
+      std::cout << PatchNumber(slot) << "  " << patch.name << "\n";
+      return PatchAt(file.check.Memory(), patch.address);
     }
   }
-  exit_code = Complain(path + ": holds no whole patch " + PatchNumber(*slot), ExitFaults);
-  return std::nullopt;
+  throw FaultError(path + ": holds no whole patch " + PatchNumber(slot));
+}
+
+int Run(const Arguments& arguments) {
+  const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
+  const std::optional<std::uint64_t> seed = ReadSeed(arguments);
+  if (!(arguments.plain.empty() || (arguments.plain.size() == 2 && !seed))) {
+    throw UsageError("audition takes FILE and PATCH, or --seed N, or neither");
+  }
+
+  PatchImage patch;
+  if (!arguments.plain.empty()) {
+    patch = PatchFromFile(arguments.plain[0], arguments.plain[1]);
+  } else {
+    // Drawn as generate draws its first patch: the same seed, the same I11.
+    const std::uint64_t used = seed.value_or(ClockSeed());
+    RandSeed(used);
+    RandomPatch(Patch(patch));
+    std::cout << "seed " << used << std::endl;
+  }
+
+  const std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
+  const std::vector<SysexMessage> messages = SplitMessages(bytes);
+  SendToOutput(arguments.Value(PortOption), "audition", messages, Departures(messages, DefaultInterval));
+  return ExitOk;
 }
 
 }  // namespace
 
-int AuditionCommand(std::span<const std::string_view> arguments) {
-  const std::optional<CommandOptions> options = ReadOptions("audition", arguments, AuditionOptions);
-  if (!options) return ExitUsage;
-  std::optional<std::uint8_t> device;
-  if (auto bad = ReadDeviceId(*options, device)) return Complain(*bad, ExitUsage);
-  const std::optional<std::string> seed_text = options->Value("--seed");
-  if (!(options->plain.empty() || (options->plain.size() == 2 && !seed_text))) {
-    return Complain("audition takes FILE and PATCH, or --seed N, or neither", ExitUsage);
-  }
-
-  int exit_code = ExitSound;
-  std::optional<PatchImage> patch;
-  if (!options->plain.empty()) {
-    patch = PatchFromFile(options->plain[0], options->plain[1], exit_code);
-    if (!patch) return exit_code;
-  } else {
-    std::optional<std::uint64_t> seed = ClockSeed();
-    if (seed_text && !(seed = ParseWholeNumber(*seed_text))) {
-      return Complain(BadSeed, ExitUsage);
-    }
-    // Drawn as generate draws its first patch: the same seed, the same I11.
-    patch.emplace();
-    RandSeed(*seed);
-    RandomPatch(Patch(*patch));
-    std::cout << "seed " << *seed << std::endl;
-  }
-
-  const std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, *patch, device.value_or(DeviceId));
-  const std::vector<SysexMessage> messages = SplitMessages(bytes);
-  const std::vector<Microseconds> departures = Departures(messages, DefaultInterval);
-  return SendToOutput(options->Value(PortOption.name), "audition", messages, departures);
-}
+extern const Command AuditionCommand{
+    "audition", "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
+    "(FILE PATCH | --seed N) [--port P] [--device-id N]", Options, Run, true};
 
 }  // namespace orvanel

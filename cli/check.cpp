@@ -1,15 +1,21 @@
-// orvanel-bank check [--rules] FILE...
+// orvanel-bank check: whether JD-800 SysEx files are valid, and what each
+// writes into the instrument.
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/sysex_check.h"
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/sysex_file.h"
 
 namespace orvanel {
 namespace {
+
+constexpr Option RulesOption{"--rules", "", "",
+                             "also hold every whole patch to Orvanel's rules (default: framing, checksums, data "
+                             "and addresses only)"};
+constexpr const Option* Options[] = {&RulesOption};
 
 constexpr std::size_t MaxListedRanges = 16;
 
@@ -45,33 +51,23 @@ void Report(const std::string& path, const SysexCheck& check) {
     std::cout << path << ": ... and " << check.FaultCount() - check.Faults().size() << " more faults\n";
   }
   if (check.FaultCount() == 0) {
-    std::cout << path << ": sound\n";
+    std::cout << path << ": valid\n";
   } else {
     std::cout << path << ": " << check.FaultCount() << " fault" << (check.FaultCount() == 1 ? "" : "s") << "\n";
   }
 }
 
-}  // namespace
-
-int CheckBankCommand(std::span<const std::string_view> arguments) {
-  bool rules = false;
-  std::vector<std::string> paths;
-  for (const std::string_view argument : arguments) {
-    if (argument == "--rules") {
-      rules = true;
-    } else if (argument.starts_with("-") && argument != "-") {
-      return Complain("check: unknown option '" + std::string(argument) + "'", ExitUsage);
-    } else {
-      paths.emplace_back(argument);
-    }
-  }
-  if (paths.empty()) return Complain("check needs at least one FILE", ExitUsage);
-
-  int worst = ExitSound;
-  for (const std::string& path : paths) {
-    SysexCheck check(rules);
-    if (const std::string error = ReadInto(path, check); !error.empty()) {
-      worst = Complain(path + ": cannot read: " + error, ExitUsage);
+int Run(const Arguments& arguments) {
+  if (arguments.plain.empty()) throw UsageError("check needs at least one FILE");
+  int worst = ExitOk;
+  for (const std::string& path : arguments.plain) {
+    SysexCheck check(arguments.Has(RulesOption));
+    try {
+      ReadInto(path, check);
+    } catch (const CommandError& error) {
+      // The next file is checked all the same.
+      Note(error.what());
+      worst = std::max(worst, error.ExitCode());
       continue;
     }
     check.Finish();
@@ -80,5 +76,11 @@ int CheckBankCommand(std::span<const std::string_view> arguments) {
   }
   return worst;
 }
+
+}  // namespace
+
+extern const Command CheckCommand{
+    "check", "says whether JD-800 SysEx files are valid, and what each writes",
+    "[--rules] FILE...", Options, Run};
 
 }  // namespace orvanel

@@ -1,11 +1,13 @@
-// orvanel-bank export FILE OUT.mid [--interval MS] [--force]
+// orvanel-bank export: a file's messages as a Standard MIDI File, timed as
+// send times them.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/options.h"
-#include "cli/valid_file.h"
+#include "cli/sysex_file.h"
+#include "cli/tool_file.h"
 #include "midi/pacing.h"
 #include "midi/standard_midi_file.h"
 #include "midi/sysex_messages.h"
@@ -13,29 +15,27 @@
 namespace orvanel {
 namespace {
 
-constexpr KnownOption ExportOptions[] = {IntervalOption, {"--force", false}};
+constexpr const Option* Options[] = {&IntervalOption, &ForceOption};
+
+int Run(const Arguments& arguments) {
+  if (arguments.plain.size() != 2) throw UsageError("export takes FILE and OUT.mid");
+  const Microseconds interval = ReadInterval(arguments);
+  const std::string& path = arguments.plain[0];
+  const std::string& out_path = arguments.plain[1];
+
+  const CheckedFile file = ReadValidFile(path);
+  const std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
+  const std::vector<SysexMessage> messages = SplitMessages(bytes);
+  const std::vector<Microseconds> departures = Departures(messages, interval);
+  WriteToolFile(out_path, StandardMidiFile(messages, departures), arguments.Has(ForceOption));
+  std::cout << out_path << ": " << messages.size() << " SysEx events over " << SecondsText(departures.back()) << "\n";
+  return ExitOk;
+}
 
 }  // namespace
 
-int ExportCommand(std::span<const std::string_view> arguments) {
-  const std::optional<CommandOptions> options = ReadOptions("export", arguments, ExportOptions);
-  if (!options) return ExitUsage;
-  if (options->plain.size() != 2) return Complain("export takes FILE and OUT.mid", ExitUsage);
-  Microseconds interval = DefaultInterval;
-  if (auto bad = ReadInterval(*options, interval)) return Complain(*bad, ExitUsage);
-  const std::string& path = options->plain[0];
-  const std::string& out_path = options->plain[1];
-
-  int exit_code = ExitSound;
-  const std::optional<CheckedFile> file = ReadSoundFile(path, exit_code);
-  if (!file) return exit_code;
-  const std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file->bytes);
-  const std::vector<SysexMessage> messages = SplitMessages(bytes);
-  const std::vector<Microseconds> departures = Departures(messages, interval);
-  const std::vector<std::uint8_t> smf = StandardMidiFile(messages, departures);
-  if (const int written = WriteToolFile(out_path, smf, options->Has("--force")); written != ExitSound) return written;
-  std::cout << out_path << ": " << messages.size() << " SysEx events over " << SecondsText(departures.back()) << "\n";
-  return ExitSound;
-}
+extern const Command ExportCommand{
+    "export", "writes a file's messages as a Standard MIDI File, timed as send times them, for a DAW or sequencer",
+    "FILE OUT.mid [--interval MS] [--force]", Options, Run};
 
 }  // namespace orvanel

@@ -1,5 +1,6 @@
-// orvanel-bank generate FILE [--seed N] [--force]
-// orvanel-bank generate FILE --from SOURCE[:PATCH] --amount PERCENT [--keep LOCKS] [--seed N] [--force]
+// orvanel-bank generate: a bank of random patches, or of variations of a
+// patch or a bank.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -7,9 +8,10 @@
 #include "bank/patch_randomizer.h"
 #include "bank/patch_variation.h"
 #include "bank/sysex_writer.h"
-#include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command.h"
+#include "cli/options.h"
 #include "cli/patch_source.h"
+#include "cli/tool_file.h"
 #include "runtime/in_out_error.h"
 #include "runtime/output_file.h"
 #include "runtime/random.h"
@@ -17,36 +19,46 @@
 namespace orvanel {
 namespace {
 
-std::optional<unsigned> ParseAmount(std::string_view text) {
+constexpr Option FromOption{"--from", "SOURCE", "FILE or FILE:PATCH",
+                            "vary the patch SOURCE names (FILE:I23, or a file of one patch), or each patch of "
+                            "a bank FILE in its own slot (default: draw afresh)"};
+constexpr Option AmountOption{"--amount", "PERCENT", "a whole number of percent from 0 to 100",
+                              "with --from: 0 copies, 100 draws afresh by the rules, and between them about "
+                              "that share of the drawn bytes moves, each a short way"};
+constexpr Option KeepOption{"--keep", "LOCKS", "locks separated by commas",
+                            "with --from: hold groups (tvf, effects, ...) and tones (A..D) as they are, as in "
+                            "--keep tvf,A; may be given again",
+                            true};
+constexpr const Option* Options[] = {&SeedOption, &FromOption, &AmountOption, &KeepOption, &ForceOption};
+
+unsigned ReadAmount(const Arguments& arguments) {
+  std::string_view text = *arguments.Value(AmountOption);
   if (text.ends_with('%')) text.remove_suffix(1);
-  const auto amount = ParseWholeNumber(text, MaxAmount);
-  if (!amount) return std::nullopt;
+  const std::optional<std::uint64_t> amount = ParseWholeNumber(text, MaxAmount);
+  if (!amount) throw BadValue(AmountOption);
   return static_cast<unsigned>(*amount);
 }
 
-// LOCKS: names separated by commas, each a group or a tone letter.
-std::optional<std::string> AddLocks(std::string_view text, PatchLocks& locks) {
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view name = text.substr(start, comma - start);
-    const auto bytes = LockedBytes(name);
-    if (!bytes) {
-      std::string valid;
-      for (const std::string_view lock : LockNames()) valid += (valid.empty() ? "" : ", ") + std::string(lock);
-      return "--keep: no lock is called '" + std::string(name) + "'; the locks are " + valid;
-    }
-    locks |= *bytes;
-    start = comma + 1;
-  }
-  return std::nullopt;
-}
-
-struct Variations {
-  std::string from;
-  std::optional<unsigned> amount;
+// Every --keep: names separated by commas, each a group or a tone letter.
+PatchLocks ReadLocks(const Arguments& arguments) {
   PatchLocks locks;
-  bool keep_given = false;
-};
+  for (const std::string& value : arguments.Values(KeepOption)) {
+    const std::string_view text = value;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t comma = std::min(text.find(',', start), text.size());
+      const std::string_view name = text.substr(start, comma - start);
+      const std::optional<PatchLocks> bytes = LockedBytes(name);
+      if (!bytes) {
+        std::string valid;
+        for (const std::string_view lock : LockNames()) valid += (valid.empty() ? "" : ", ") + std::string(lock);
+        throw UsageError("--keep: no lock is called '" + std::string(name) + "'; the locks are " + valid);
+      }
+      locks |= *bytes;
+      start = comma + 1;
+    }
+  }
+  return locks;
+}
 
 // How many bytes of the source the rules do not allow, brought within them.
 std::size_t BytesOutsideRules(const Source& source) {
@@ -67,86 +79,60 @@ std::size_t BytesOutsideRules(const Source& source) {
 Bank BankOf(const PatchFile& file) {
   Bank bank{};
   for (std::size_t k = 1; k <= PatchCount; ++k) {
-    const PatchImage& image = file.Slot(k - 1)->image;
+    const PatchImage& image = file.Slot(k - 1).image;
     std::copy(image.begin(), image.end(), PatchOf(bank, k).begin());
   }
   return bank;
 }
 
-}  // namespace
-
-int GenerateBankCommand(std::span<const std::string_view> arguments) {
-  std::optional<std::string> path;
-  std::optional<std::uint64_t> seed;
-  bool force = false;
-  Variations variations;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const bool has_value = i + 1 < arguments.size();
-    if (argument == "--force") {
-      force = true;
-    } else if (argument == "--seed") {
-      if (!has_value || !(seed = ParseWholeNumber(arguments[++i]))) {
-        return Complain(BadSeed, ExitUsage);
-      }
-    } else if (argument == "--from") {
-      if (!has_value) return Complain("--from takes FILE or FILE:PATCH", ExitUsage);
-      variations.from = std::string(arguments[++i]);
-    } else if (argument == "--amount") {
-      if (!has_value || !(variations.amount = ParseAmount(arguments[++i]))) {
-        return Complain("--amount takes a whole number of percent from 0 to 100", ExitUsage);
-      }
-    } else if (argument == "--keep") {
-      if (!has_value) return Complain("--keep takes locks separated by commas", ExitUsage);
-      if (const auto error = AddLocks(arguments[++i], variations.locks)) return Complain(*error, ExitUsage);
-      variations.keep_given = true;
-    } else if (argument.starts_with("-") && argument != "-") {
-      return Complain("generate: unknown option '" + std::string(argument) + "'", ExitUsage);
-    } else if (path) {
-      return Complain("generate writes one FILE", ExitUsage);
-    } else {
-      path = std::string(argument);
-    }
+int Run(const Arguments& arguments) {
+  if (arguments.plain.empty()) throw UsageError("generate needs a FILE");
+  if (arguments.plain.size() > 1) throw UsageError("generate writes one FILE");
+  const std::string& path = arguments.plain.front();
+  const std::optional<std::uint64_t> seed = ReadSeed(arguments);
+  const std::optional<std::string> from = arguments.Value(FromOption);
+  if (!from && (arguments.Has(AmountOption) || arguments.Has(KeepOption))) {
+    throw UsageError("--amount and --keep vary a patch: name it with --from");
   }
-  if (!path) return Complain("generate needs a FILE", ExitUsage);
-  const bool varied = !variations.from.empty();
-  if (!varied && (variations.amount || variations.keep_given)) {
-    return Complain("--amount and --keep vary a patch: name it with --from", ExitUsage);
-  }
-  if (varied && !variations.amount) return Complain("generate --from needs --amount PERCENT", ExitUsage);
-
-  Source source;
-  if (varied) {
-    source = ReadSource(variations.from, true);
-    if (!source.error.empty()) return Complain(source.error, ExitUsage);
+  if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
+  std::optional<PatchVariation> variation;
+  std::optional<Source> source;
+  if (from) {
+    variation.emplace(ReadAmount(arguments), ReadLocks(arguments));
+    source = ReadSource(*from, true);
   }
 
   const std::uint64_t used = seed.value_or(ClockSeed());
   Bank bank{};
   RandSeed(used);
-  if (!varied) {
+  if (!source) {
     GenerateBank(bank);
+  } else if (source->patch) {
+    variation->FromPatch(source->patch->image, bank);
   } else {
-    const PatchVariation variation(*variations.amount, variations.locks);
-    if (source.patch) {
-      variation.FromPatch(source.patch->image, bank);
-    } else {
-      variation.FromBank(BankOf(source.file), bank);
-    }
+    variation->FromBank(BankOf(source->file), bank);
   }
   try {
     // Without --force the file is made new in the same step as it is
     // checked for, so a file that appears meanwhile is never replaced.
-    WriteBank(*path, bank, force ? CreateMode::Replace : CreateMode::New);
+    WriteBank(path, bank, arguments.Has(ForceOption) ? CreateMode::Replace : CreateMode::New);
   } catch (const EInOutError& error) {
-    return ComplainAboutWrite(*path, error);
+    throw WriteError(path, error);
   }
-  if (const std::size_t outside = varied ? BytesOutsideRules(source) : 0; outside != 0) {
-    std::cerr << "orvanel-bank: " << variations.from << ": " << outside << " byte" << (outside == 1 ? "" : "s")
-              << " outside Orvanel's rules, brought within them\n";
+  if (const std::size_t outside = source ? BytesOutsideRules(*source) : 0; outside != 0) {
+    Note(*from + ": " + std::to_string(outside) + " byte" + (outside == 1 ? "" : "s") +
+         " outside Orvanel's rules, brought within them");
   }
   std::cout << "seed " << used << "\n";
-  return ExitSound;
+  return ExitOk;
 }
+
+}  // namespace
+
+extern const Command GenerateCommand{
+    "generate", "writes a bank of 64 random JD-800 patches, or of variations of a patch or a bank",
+    "FILE [--seed N] [--force]\n"
+    "FILE --from SOURCE --amount PERCENT [--keep LOCKS] [--seed N] [--force]",
+    Options, Run};
 
 }  // namespace orvanel

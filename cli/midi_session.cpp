@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_error.h"
+#include "cli/options.h"
 #include "cli/progress_line.h"
 #include "midi/port_choice.h"
-#include "platform/posix/terminal.h"
+#include "runtime/terminal.h"
 
 namespace orvanel {
 namespace {
@@ -31,19 +31,19 @@ struct Transfer {
 };
 
 Transfer Transmit(MidiOutput& output, std::span<const SysexMessage> messages,
-                  std::span<const Microseconds> departures, InterruptGuard& guard) {
+                  std::span<const Microseconds> departures, Interrupts& interrupts) {
   ProgressLine progress(StderrIsTerminal());
   const std::size_t total_bytes = Bytes(messages);
-  InterruptGuard::Clock::time_point next = InterruptGuard::Clock::now();
+  Interrupts::Clock::time_point next = Interrupts::Clock::now();
   Transfer transfer;
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    if (!guard.SleepUntil(next)) {
+    if (!interrupts.SleepUntil(next)) {
       transfer.end = Transfer::End::Interrupted;
       return transfer;
     }
     // The next one is timed from now: a message that a busy machine sends
     // late never has the next one catch up with it on the wire.
-    const InterruptGuard::Clock::time_point departure = InterruptGuard::Clock::now();
+    const Interrupts::Clock::time_point departure = Interrupts::Clock::now();
     if (!output.Present()) {
       transfer.end = Transfer::End::Vanished;
       return transfer;
@@ -60,42 +60,41 @@ Transfer Transmit(MidiOutput& output, std::span<const SysexMessage> messages,
   // connection closes, which takes the MIDI system a few of its cycles. A
   // Ctrl-C now stops nothing that is not already sent.
   output.Close();
-  guard.SleepUntil(next);
+  interrupts.SleepUntil(next);
   return transfer;
 }
 
-int ReportTransfer(const Transfer& transfer, std::span<const SysexMessage> messages, const MidiPort& port) {
+void ReportTransfer(const Transfer& transfer, std::span<const SysexMessage> messages, const MidiPort& port) {
   const std::string sent = std::to_string(transfer.sent) + " of " + Plural(messages.size(), "message") + " (" +
                            std::to_string(transfer.bytes) + " of " + std::to_string(Bytes(messages)) + " bytes)";
   switch (transfer.end) {
     case Transfer::End::Interrupted:
-      return Complain("stopped by Ctrl-C after " + sent, ExitFaults);
+      throw FaultError("stopped by Ctrl-C after " + sent);
     case Transfer::End::Vanished:
-      return Complain(PortText(port) + " has gone, after " + sent, ExitFaults);
+      throw FaultError(PortText(port) + " has gone, after " + sent);
     case Transfer::End::Done:
       break;
   }
   std::cout << "sent " << Plural(transfer.sent, "message") << " (" << transfer.bytes << " bytes) to "
             << PortText(port) << "\n";
-  return ExitSound;
 }
 
 }  // namespace
 
 std::string PortText(const MidiPort& port) { return port.system + " " + port.name; }
 
-PortPick PickPort(const MidiPorts& found, const std::optional<std::string>& wanted, InterruptGuard& guard) {
+MidiPort PickPort(const MidiPorts& found, const std::optional<std::string>& wanted, Interrupts& interrupts) {
   const PortKind kind = found.Kind();
-  if (found.Running().empty()) return {std::nullopt, Complain(NoMidiSystem, ExitUsage)};
+  if (found.Running().empty()) throw UsageError(std::string(NoMidiSystem));
   const std::vector<MidiPort>& ports = found.Ports();
   if (ports.empty()) {
     std::string systems;
     for (const std::string& system : found.Running()) systems += (systems.empty() ? "" : ", ") + system;
-    return {std::nullopt, Complain(std::string("no ") + KindText(kind) + " on " + systems, ExitUsage)};
+    throw UsageError(std::string("no ") + KindText(kind) + " on " + systems);
   }
   std::vector<std::string> names;
   for (const MidiPort& port : ports) names.push_back(PortText(port));
-  if (ports.size() == 1 && !wanted) return {ports.front(), ExitSound};
+  if (ports.size() == 1 && !wanted) return ports.front();
 
   std::vector<std::size_t> matches;
   if (wanted) {
@@ -105,49 +104,41 @@ PortPick PickPort(const MidiPorts& found, const std::optional<std::string>& want
     matches = ChoosePort(bare, *wanted).matches;
     if (matches.empty()) matches = ChoosePort(names, *wanted).matches;
   } else if (!StdinIsTerminal()) {
-    return {std::nullopt, Complain(Plural(ports.size(), KindText(kind)) +
-                                       ": choose one with --port (orvanel-bank ports lists them)",
-                                   ExitUsage)};
+    throw UsageError(Plural(ports.size(), KindText(kind)) + ": choose one with --port (orvanel-bank ports lists them)");
   } else {
     for (std::size_t i = 0; i < names.size(); ++i) std::cerr << "  " << i + 1 << "  " << names[i] << "\n";
     const std::optional<std::string> answer =
-        Ask(std::string("Which ") + KindText(kind) + "? [1-" + std::to_string(names.size()) + "] ", guard);
-    if (!answer) return {std::nullopt, Complain("no port chosen", ExitUsage)};
+        Ask(std::string("Which ") + KindText(kind) + "? [1-" + std::to_string(names.size()) + "] ", interrupts);
+    if (!answer) throw UsageError("no port chosen");
     if (const auto number = ParseWholeNumber(*answer); number && *number >= 1 && *number <= names.size()) {
       matches = {static_cast<std::size_t>(*number - 1)};
     }
-    if (matches.empty()) return {std::nullopt, Complain("'" + *answer + "' is none of them", ExitUsage)};
+    if (matches.empty()) throw UsageError("'" + *answer + "' is none of them");
   }
   if (matches.empty()) {
-    return {std::nullopt, Complain(std::string("no ") + KindText(kind) + " matches '" + *wanted +
-                                       "' (orvanel-bank ports lists them)",
-                                   ExitUsage)};
+    throw UsageError(std::string("no ") + KindText(kind) + " matches '" + *wanted + "' (orvanel-bank ports lists them)");
   }
   if (matches.size() > 1) {
     std::string list;
     for (const std::size_t i : matches) list += (list.empty() ? "" : ", ") + names[i];
-    return {std::nullopt, Complain("'" + *wanted + "' matches " + Plural(matches.size(), KindText(kind)) + ": " +
-                                       list + "; give more of the name, or its number",
-                                   ExitUsage)};
+    throw UsageError("'" + *wanted + "' matches " + Plural(matches.size(), KindText(kind)) + ": " + list +
+                     "; give more of the name, or its number");
   }
-  return {ports[matches.front()], ExitSound};
+  return ports[matches.front()];
 }
 
-int SendToOutput(const std::optional<std::string>& wanted, const std::string& own_name,
-                 std::span<const SysexMessage> messages, std::span<const Microseconds> departures,
-                 const Confirm& confirm) {
-  InterruptGuard guard;
+void SendToOutput(const std::optional<std::string>& wanted, const std::string& own_name,
+                  std::span<const SysexMessage> messages, std::span<const Microseconds> departures,
+                  const Confirm& confirm) {
+  Interrupts interrupts;
   MidiPorts found(PortKind::Output);
-  const PortPick pick = PickPort(found, wanted, guard);
-  if (!pick.port) return pick.exit_code;
-  if (confirm) {
-    if (const std::optional<int> refused = confirm(*pick.port, guard)) return *refused;
-  }
+  const MidiPort port = PickPort(found, wanted, interrupts);
+  if (confirm) confirm(port, interrupts);
   try {
-    MidiOutput output(found, *pick.port, own_name);
-    return ReportTransfer(Transmit(output, messages, departures, guard), messages, *pick.port);
+    MidiOutput output(found, port, own_name);
+    ReportTransfer(Transmit(output, messages, departures, interrupts), messages, port);
   } catch (const MidiError& error) {
-    return Complain(error.what(), ExitFaults);
+    throw FaultError(error.what());
   }
 }
 

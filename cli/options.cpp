@@ -1,29 +1,74 @@
 #include "cli/options.h"
 
+#include <charconv>
+#include <string>
+
+#include "bank/patch_number.h"
 #include "midi/sysex_messages.h"
 
 namespace orvanel {
 namespace {
 
 constexpr std::uint64_t MaxIntervalMs = 60'000;
+constexpr std::uint64_t DefaultTimeoutSeconds = 10;
+constexpr std::uint64_t MaxTimeoutSeconds = 3600;
 
 }  // namespace
 
-std::optional<std::string> ReadInterval(const CommandOptions& options, Microseconds& value) {
-  const std::optional<std::string> text = options.Value(IntervalOption.name);
-  if (!text) return std::nullopt;
-  const std::optional<std::uint64_t> ms = ParseWholeNumber(*text, MaxIntervalMs);
-  if (!ms) return "--interval takes whole milliseconds from 0 to " + std::to_string(MaxIntervalMs);
-  value = std::chrono::milliseconds(*ms);
-  return std::nullopt;
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max) {
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number > max) return std::nullopt;
+  return number;
 }
 
-std::optional<std::string> ReadDeviceId(const CommandOptions& options, std::optional<std::uint8_t>& value) {
-  const std::optional<std::string> text = options.Value(DeviceIdOption.name);
+std::optional<std::uint64_t> ReadSeed(const Arguments& arguments) {
+  const std::optional<std::string> text = arguments.Value(SeedOption);
   if (!text) return std::nullopt;
-  value = ParseDeviceId(*text);
-  if (!value) return "--device-id takes the unit number that the JD-800 shows, 17 to 32";
-  return std::nullopt;
+  const std::optional<std::uint64_t> seed = ParseWholeNumber(*text);
+  if (!seed) throw BadValue(SeedOption);
+  return seed;
+}
+
+std::size_t ParseSlot(std::string_view text) {
+  if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return *slot;
+  std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
+  error.append(text).append("' is no internal patch: name one from I11 to I88");
+  throw UsageError(error);
+}
+
+std::optional<std::size_t> ReadSlot(const Arguments& arguments, const Option& option) {
+  const std::optional<std::string> text = arguments.Value(option);
+  if (!text) return std::nullopt;
+  try {
+    return ParseSlot(*text);
+  } catch (const CommandError& error) {
+    throw UsageError(std::string(option.name) + ": " + error.what());
+  }
+}
+
+Microseconds ReadInterval(const Arguments& arguments) {
+  const std::optional<std::string> text = arguments.Value(IntervalOption);
+  if (!text) return DefaultInterval;
+  const std::optional<std::uint64_t> ms = ParseWholeNumber(*text, MaxIntervalMs);
+  if (!ms) throw BadValue(IntervalOption);
+  return std::chrono::milliseconds(*ms);
+}
+
+std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments) {
+  const std::optional<std::string> text = arguments.Value(DeviceIdOption);
+  if (!text) return std::nullopt;
+  const std::optional<std::uint8_t> device = ParseDeviceId(*text);
+  if (!device) throw BadValue(DeviceIdOption);
+  return device;
+}
+
+std::chrono::seconds ReadTimeout(const Arguments& arguments) {
+  const std::optional<std::string> text = arguments.Value(TimeoutOption);
+  if (!text) return std::chrono::seconds(DefaultTimeoutSeconds);
+  const std::optional<std::uint64_t> seconds = ParseWholeNumber(*text, MaxTimeoutSeconds);
+  if (!seconds || *seconds == 0) throw BadValue(TimeoutOption);
+  return std::chrono::seconds(*seconds);
 }
 
 }  // namespace orvanel

@@ -1,21 +1,52 @@
-// The values of the options that the commands for the instrument share.
+// The options that several commands take, each with the one function that
+// reads its value: a bad value is a usage error that says what it takes.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "midi/pacing.h"
 
 namespace orvanel {
 
-inline constexpr KnownOption PortOption = {"--port", true};
-inline constexpr KnownOption IntervalOption = {"--interval", true};
-inline constexpr KnownOption DeviceIdOption = {"--device-id", true};
+inline constexpr Option ForceOption{"--force", "", "", "replace FILE if it exists; without it, an existing file is kept"};
 
-// Each reads its option from `options` into `value` when it is given, and
-// returns the complaint when its value is bad.
-std::optional<std::string> ReadInterval(const CommandOptions& options, Microseconds& value);
-std::optional<std::string> ReadDeviceId(const CommandOptions& options, std::optional<std::uint8_t>& value);
+inline constexpr Option SeedOption{"--seed", "N", "a whole number from 0 to 18446744073709551615",
+                                   "the generator's seed, 0 to 18446744073709551615 (default: from the clock; "
+                                   "the seed used is printed)"};
+// The seed given, if any.
+std::optional<std::uint64_t> ReadSeed(const Arguments& arguments);
+
+// An internal patch, I11 to I88 (bank then number, as the instrument counts),
+// as its slot 0..63; a usage error for any other text.
+std::size_t ParseSlot(std::string_view text);
+// The slot that a slot option (--to, --at) names, if it is given.
+std::optional<std::size_t> ReadSlot(const Arguments& arguments, const Option& option);
+
+inline constexpr Option PortOption{"--port", "P", "a port's number in orvanel-bank ports, or a part of its name",
+                                   "the MIDI port: its number in orvanel-bank ports, or a part of its name "
+                                   "(default: the only one; with several, asked)"};
+
+inline constexpr Option IntervalOption{"--interval", "MS", "whole milliseconds from 0 to 60000",
+                                       "the pause after each message, 0 to 60000 ms, on top of its wire time "
+                                       "(default: 50 ms)"};
+Microseconds ReadInterval(const Arguments& arguments);
+
+inline constexpr Option DeviceIdOption{"--device-id", "N", "the unit number that the JD-800 shows, 17 to 32",
+                                       "the unit number that the JD-800 shows, 17 to 32, written into every "
+                                       "message (default: as the file has it, 17 in Orvanel's files)"};
+// The device ID byte, 10..1F, when the option is given.
+std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments);
+
+inline constexpr Option TimeoutOption{"--timeout", "S", "whole seconds from 1 to 3600",
+                                      "end after S seconds with no message, 1 to 3600 (default: 10 s)"};
+std::chrono::seconds ReadTimeout(const Arguments& arguments);
+
+// A whole number in decimal and nothing more, up to `max`; nothing otherwise.
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max = UINT64_MAX);
 
 }  // namespace orvanel

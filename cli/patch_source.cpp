@@ -2,16 +2,18 @@
 
 #include "bank/patch_number.h"
 #include "bank/sysex_format.h"
+#include "cli/command_error.h"
+#include "cli/options.h"
 #include "cli/sysex_file.h"
 
 namespace orvanel {
 
-const FilePatch* PatchFile::Slot(std::size_t slot) const {
+const FilePatch& PatchFile::Slot(std::size_t slot) const {
   const std::string where = PatchNumber(slot);
   for (const FilePatch& patch : patches) {
-    if (patch.where == where) return &patch;
+    if (patch.where == where) return patch;
   }
-  return nullptr;
+  throw UsageError(path + ": no whole patch " + where + " in it (it holds " + List() + ")");
 }
 
 std::string PatchFile::List() const {
@@ -23,35 +25,19 @@ std::string PatchFile::List() const {
 }
 
 PatchFile ReadPatchFile(const std::string& path) {
-  PatchFile file;
   SysexCheck check(false);
-  if (const std::string error = ReadInto(path, check); !error.empty()) {
-    file.error = path + ": cannot read: " + error;
-    return file;
-  }
+  ReadInto(path, check);
   check.Finish();
   if (const std::uint64_t faults = check.FaultCount() - check.GapCount(); faults != 0) {
-    file.error = path + ": not a sound JD-800 file (" + std::to_string(faults) + " fault" + (faults == 1 ? "" : "s") +
-                 "; orvanel-bank check names them)";
-    return file;
+    throw UsageError(path + ": not a valid JD-800 file (" + std::to_string(faults) + " fault" +
+                     (faults == 1 ? "" : "s") + "; orvanel-bank check names them)");
   }
+  PatchFile file{path, {}, check.WholeInternalBank()};
   for (const CoveredPatch& patch : check.CoveredPatches()) {
     file.patches.push_back({patch.where, PatchAt(check.Memory(), patch.address)});
   }
-  if (file.patches.empty()) file.error = path + ": holds no whole patch";
-  file.whole_bank = check.WholeInternalBank();
+  if (file.patches.empty()) throw UsageError(path + ": holds no whole patch");
   return file;
-}
-
-SlotOrError ParseSlot(std::string_view patch) {
-  if (const auto slot = ParsePatchNumber(patch)) return {*slot, {}};
-  std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
-  error.append(patch).append("' is no internal patch: name one from I11 to I88");
-  return {0, error};
-}
-
-std::string NoSuchPatch(const std::string& path, std::size_t slot, const PatchFile& file) {
-  return path + ": no whole patch " + PatchNumber(slot) + " in it (it holds " + file.List() + ")";
 }
 
 Source ReadSource(std::string_view source, bool whole_bank) {
@@ -59,26 +45,16 @@ Source ReadSource(std::string_view source, bool whole_bank) {
   const bool names_patch = colon != std::string_view::npos && colon != 0 &&
                            source.find_first_of("/\\", colon) == std::string_view::npos;
   const std::string path(names_patch ? source.substr(0, colon) : source);
-  SlotOrError slot;
-  Source read;
-  if (names_patch && !(slot = ParseSlot(source.substr(colon + 1))).error.empty()) {
-    read.error = slot.error;
-    return read;
-  }
-  read.file = ReadPatchFile(path);
-  if (!read.file.error.empty()) {
-    read.error = read.file.error;
-  } else if (names_patch) {
-    if (const FilePatch* patch = read.file.Slot(slot.slot)) {
-      read.patch = *patch;
-    } else {
-      read.error = NoSuchPatch(path, slot.slot, read.file);
-    }
+  const std::optional<std::size_t> slot =
+      names_patch ? std::optional(ParseSlot(source.substr(colon + 1))) : std::nullopt;
+  Source read{ReadPatchFile(path), {}};
+  if (slot) {
+    read.patch = read.file.Slot(*slot);
   } else if (read.file.patches.size() == 1) {
     read.patch = read.file.patches.front();
   } else if (!(whole_bank && read.file.whole_bank)) {
-    read.error = path + ": holds " + std::to_string(read.file.patches.size()) + " patches (" + read.file.List() + ")" +
-                 (whole_bank ? " but not a whole bank" : "") + ": name one as " + path + ":PATCH";
+    throw UsageError(path + ": holds " + std::to_string(read.file.patches.size()) + " patches (" + read.file.List() +
+                     ")" + (whole_bank ? " but not a whole bank" : "") + ": name one as " + path + ":PATCH");
   }
   return read;
 }

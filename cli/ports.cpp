@@ -1,19 +1,21 @@
-// orvanel-bank ports
+// orvanel-bank ports: the MIDI outputs and inputs, numbered.
 #include <iostream>
 
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/midi_session.h"
-#include "platform/posix/interrupt_guard.h"
+#include "midi/midi_ports.h"
+#include "runtime/interrupts.h"
 
 namespace orvanel {
+namespace {
 
-int PortsCommand(std::span<const std::string_view> arguments) {
-  if (!arguments.empty()) return Complain("ports takes no arguments", ExitUsage);
-  // The MIDI systems' threads are made with Ctrl-C blocked, as in every command.
-  const InterruptGuard guard;
+int Run(const Arguments& arguments) {
+  if (!arguments.plain.empty()) throw UsageError("ports takes no arguments");
+  // The MIDI systems' threads are made with Ctrl-C held back, as in every command.
+  const Interrupts interrupts;
   const MidiPorts outputs(PortKind::Output);
   const MidiPorts inputs(PortKind::Input);
-  if (outputs.Running().empty() && inputs.Running().empty()) return Complain(NoMidiSystem, ExitUsage);
+  if (outputs.Running().empty() && inputs.Running().empty()) throw UsageError(std::string(NoMidiSystem));
   const auto list = [](const char* title, const MidiPorts& found) {
     std::cout << title << "\n";
     if (found.Ports().empty()) std::cout << "  none\n";
@@ -23,7 +25,11 @@ int PortsCommand(std::span<const std::string_view> arguments) {
   };
   list("MIDI outputs, for send and audition:", outputs);
   list("MIDI inputs, for receive:", inputs);
-  return ExitSound;
+  return ExitOk;
 }
+
+}  // namespace
+
+extern const Command PortsCommand{"ports", "lists the MIDI outputs and inputs, numbered", "", {}, Run, true};
 
 }  // namespace orvanel

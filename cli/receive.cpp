@@ -1,4 +1,4 @@
-// orvanel-bank receive FILE [--port P] [--timeout S] [--force]
+// orvanel-bank receive: a bulk dump from the JD-800, written whole to a file.
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -6,22 +6,21 @@
 #include <utility>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/midi_session.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
+#include "cli/tool_file.h"
 #include "midi/received_dump.h"
-#include "platform/posix/terminal.h"
-#include "platform/posix/wake_pipe.h"
-#include "platform/posix/whole_file.h"
 #include "runtime/in_out_error.h"
+#include "runtime/interrupts.h"
+#include "runtime/terminal.h"
+#include "runtime/whole_file.h"
 
 namespace orvanel {
 namespace {
 
-constexpr KnownOption ReceiveOptions[] = {PortOption, {"--timeout", true}, {"--force", false}};
-constexpr std::uint64_t DefaultTimeoutSeconds = 10;
-constexpr std::uint64_t MaxTimeoutSeconds = 3600;
+constexpr const Option* Options[] = {&PortOption, &TimeoutOption, &ForceOption};
 
 // The messages that the MIDI system's thread hands over, for the command's own.
 class Inbox {
@@ -31,19 +30,19 @@ class Inbox {
       const std::lock_guard lock(mutex_);
       messages_.emplace_back(message.begin(), message.end());
     }
-    wake_.Wake();
+    wake_.Raise();
   }
   std::vector<std::vector<std::uint8_t>> TakeAll() {
-    wake_.Drain();
+    wake_.Clear();
     const std::lock_guard lock(mutex_);
     return std::exchange(messages_, {});
   }
-  int WaitOn() const { return wake_.ReadEnd(); }
+  const WakeSignal& Arrived() const { return wake_; }
 
  private:
   std::mutex mutex_;
   std::vector<std::vector<std::uint8_t>> messages_;
-  WakePipe wake_;
+  WakeSignal wake_;
 };
 
 enum class End { WholeBank, TimedOut, Interrupted, Vanished };
@@ -52,16 +51,16 @@ enum class End { WholeBank, TimedOut, Interrupted, Vanished };
 // but real-time messages came for `timeout` since the last other one, the
 // port has gone, or Ctrl-C. Before the first message it waits as long as it
 // takes.
-End Listen(Inbox& inbox, MidiInput& input, ReceivedDump& dump, std::chrono::seconds timeout, InterruptGuard& guard) {
-  using Clock = InterruptGuard::Clock;
+End Listen(Inbox& inbox, MidiInput& input, ReceivedDump& dump, std::chrono::seconds timeout, Interrupts& interrupts) {
+  using Clock = Interrupts::Clock;
   constexpr std::chrono::seconds LookAgain{1};  // whether the port is still there
   ProgressLine progress(StderrIsTerminal());
   std::optional<Clock::time_point> deadline;
   for (;;) {
     const Clock::time_point look = Clock::now() + LookAgain;
-    const InterruptGuard::Wake wake = guard.Wait(inbox.WaitOn(), deadline ? std::min(*deadline, look) : look);
-    if (wake == InterruptGuard::Wake::Interrupted) return End::Interrupted;
-    if (wake == InterruptGuard::Wake::Deadline) {
+    const Interrupts::Wake wake = interrupts.Wait(&inbox.Arrived(), deadline ? std::min(*deadline, look) : look);
+    if (wake == Interrupts::Wake::Interrupted) return End::Interrupted;
+    if (wake == Interrupts::Wake::Deadline) {
       if (deadline && Clock::now() >= *deadline) return End::TimedOut;
       if (!input.Present()) return End::Vanished;
       continue;
@@ -77,65 +76,59 @@ End Listen(Inbox& inbox, MidiInput& input, ReceivedDump& dump, std::chrono::seco
   }
 }
 
-}  // namespace
-
-int ReceiveBankCommand(std::span<const std::string_view> arguments) {
-  const std::optional<CommandOptions> options = ReadOptions("receive", arguments, ReceiveOptions);
-  if (!options) return ExitUsage;
-  if (options->plain.size() != 1) return Complain("receive takes one FILE", ExitUsage);
-  const std::string& path = options->plain.front();
-  std::uint64_t timeout = DefaultTimeoutSeconds;
-  if (const auto text = options->Value("--timeout")) {
-    const std::optional<std::uint64_t> seconds = ParseWholeNumber(*text, MaxTimeoutSeconds);
-    if (!seconds || *seconds == 0) {
-      return Complain("--timeout takes whole seconds from 1 to " + std::to_string(MaxTimeoutSeconds), ExitUsage);
-    }
-    timeout = *seconds;
-  }
-  const bool force = options->Has("--force");
+int Run(const Arguments& arguments) {
+  if (arguments.plain.size() != 1) throw UsageError("receive takes one FILE");
+  const std::string& path = arguments.plain.front();
+  const std::chrono::seconds timeout = ReadTimeout(arguments);
+  const bool force = arguments.Has(ForceOption);
   // Said now, not after the user has started a dump that would be lost.
   std::error_code ignored;
-  if (!force && std::filesystem::exists(path, ignored)) return ComplainAboutWrite(path, EInOutError(FileExistsCode));
+  if (!force && std::filesystem::exists(path, ignored)) throw WriteError(path, EInOutError(FileExistsCode));
 
   ReceivedDump dump;
   End end = End::Interrupted;
   std::string port_text;
   {
-    InterruptGuard guard;
+    Interrupts interrupts;
     MidiPorts found(PortKind::Input);
-    const PortPick pick = PickPort(found, options->Value(PortOption.name), guard);
-    if (!pick.port) return pick.exit_code;
+    const MidiPort port = PickPort(found, arguments.Value(PortOption), interrupts);
     try {
       Inbox inbox;
-      MidiInput input(found, *pick.port, "receive", [&](std::span<const std::uint8_t> m) { inbox.Put(m); });
-      port_text = PortText(*pick.port);
+      MidiInput input(found, port, "receive", [&](std::span<const std::uint8_t> m) { inbox.Put(m); });
+      port_text = PortText(port);
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
-      end = Listen(inbox, input, dump, std::chrono::seconds(timeout), guard);
+      end = Listen(inbox, input, dump, timeout, interrupts);
     } catch (const MidiError& error) {
-      return Complain(error.what(), ExitFaults);
+      throw FaultError(error.what());
     }
   }
 
-  for (const std::string& line : dump.Ignored()) std::cerr << "orvanel-bank: ignored " << line << "\n";
-  if (end == End::TimedOut) std::cerr << "orvanel-bank: nothing more came for " << timeout << " s\n";
-  if (end == End::Vanished) std::cerr << "orvanel-bank: " << port_text << " has gone\n";
-  if (end == End::Interrupted) std::cerr << "orvanel-bank: stopped by Ctrl-C\n";
-  if (dump.KeptMessages() == 0) return Complain("nothing came from a JD-800; " + path + " is not written", ExitFaults);
+  for (const std::string& line : dump.Ignored()) Note("ignored " + line);
+  if (end == End::TimedOut) Note("nothing more came for " + std::to_string(timeout.count()) + " s");
+  if (end == End::Vanished) Note(port_text + " has gone");
+  if (end == End::Interrupted) Note("stopped by Ctrl-C");
+  if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   try {
     WriteWholeFile(path, dump.Kept(), force ? CreateMode::Replace : CreateMode::New);
   } catch (const EInOutError& error) {
-    return ComplainAboutWrite(path, error);
+    throw WriteError(path, error);
   }
   const std::string received = std::to_string(dump.KeptMessages()) + " messages";
   if (end == End::WholeBank) {
     std::cout << path << ": the whole internal bank, " << received << "\n";
-    return ExitSound;
+    return ExitOk;
   }
   for (const AddressRange& gap : dump.MissingFromBank()) {
-    std::cerr << "orvanel-bank: " << path << ": no data for " << FormatAddress(gap.first) << " - "
-              << FormatAddress(gap.last) << " (" << gap.last - gap.first + 1 << " bytes)\n";
+    Note(path + ": no data for " + FormatAddress(gap.first) + " - " + FormatAddress(gap.last) + " (" +
+         std::to_string(gap.last - gap.first + 1) + " bytes)");
   }
-  return Complain(path + ": incomplete, written with the " + received + " that came", ExitFaults);
+  throw FaultError(path + ": incomplete, written with the " + received + " that came");
 }
+
+}  // namespace
+
+extern const Command ReceiveCommand{
+    "receive", "waits for a bulk dump started on the JD-800 and writes what came: a backup of the internal bank",
+    "FILE [--port P] [--timeout S] [--force]", Options, Run, true};
 
 }  // namespace orvanel

@@ -1,21 +1,24 @@
-// orvanel-bank send FILE [--port P] [--interval MS] [--device-id N] [--yes]
+// orvanel-bank send: a valid file to the JD-800, at the pace it takes it.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/patch_number.h"
-#include "cli/commands.h"
+#include "cli/command.h"
 #include "cli/midi_session.h"
 #include "cli/options.h"
-#include "cli/valid_file.h"
+#include "cli/sysex_file.h"
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
-#include "platform/posix/terminal.h"
+#include "runtime/terminal.h"
 
 namespace orvanel {
 namespace {
 
-constexpr KnownOption SendOptions[] = {PortOption, IntervalOption, DeviceIdOption, {"--yes", false}};
+constexpr Option YesOption{"--yes", "", "",
+                           "send without asking, also where the file replaces internal patches (default: ask "
+                           "on a terminal; refuse without one)"};
+constexpr const Option* Options[] = {&PortOption, &IntervalOption, &DeviceIdOption, &YesOption};
 
 // The internal patches that the file writes into, whole or in part.
 std::vector<std::size_t> SlotsWritten(const AddressSpace& memory) {
@@ -34,45 +37,43 @@ std::string SlotsText(const std::vector<std::size_t>& slots) {
   return text;
 }
 
-// Says what the file will overwrite, and asks; the exit code when the answer
-// is not yes.
-std::optional<int> ConfirmOverwrite(const std::string& path, const std::vector<std::size_t>& slots,
-                                    const MidiPort& port, InterruptGuard& guard) {
+// Says what the file will overwrite, and asks; anything but yes ends the
+// command.
+void ConfirmOverwrite(const std::string& path, const std::vector<std::size_t>& slots, const MidiPort& port,
+                      Interrupts& interrupts) {
   std::cerr << path << " writes " << SlotsText(slots) << ": what the JD-800 holds there now will be replaced.\n"
             << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
             << "first with: orvanel-bank receive backup.syx\n";
-  if (!StdinIsTerminal()) return Complain("no terminal to ask: add --yes to send all the same", ExitUsage);
-  const std::optional<std::string> answer = Ask("Send to " + PortText(port) + "? [y/N] ", guard);
-  if (answer && (*answer == "y" || *answer == "Y" || *answer == "yes")) return std::nullopt;
-  return Complain("nothing sent", ExitFaults);
+  if (!StdinIsTerminal()) throw UsageError("no terminal to ask: add --yes to send all the same");
+  const std::optional<std::string> answer = Ask("Send to " + PortText(port) + "? [y/N] ", interrupts);
+  if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
 }
 
-}  // namespace
+int Run(const Arguments& arguments) {
+  if (arguments.plain.size() != 1) throw UsageError("send takes one FILE");
+  const Microseconds interval = ReadInterval(arguments);
+  const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
+  const std::string& path = arguments.plain.front();
 
-int SendBankCommand(std::span<const std::string_view> arguments) {
-  const std::optional<CommandOptions> options = ReadOptions("send", arguments, SendOptions);
-  if (!options) return ExitUsage;
-  if (options->plain.size() != 1) return Complain("send takes one FILE", ExitUsage);
-  Microseconds interval = DefaultInterval;
-  std::optional<std::uint8_t> device;
-  if (auto bad = ReadInterval(*options, interval)) return Complain(*bad, ExitUsage);
-  if (auto bad = ReadDeviceId(*options, device)) return Complain(*bad, ExitUsage);
-  const std::string& path = options->plain.front();
-
-  int exit_code = ExitSound;
-  const std::optional<CheckedFile> file = ReadSoundFile(path, exit_code);
-  if (!file) return exit_code;
-  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file->bytes);
+  const CheckedFile file = ReadValidFile(path);
+  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
   if (device) SetDeviceId(bytes, *device);
   const std::vector<SysexMessage> messages = SplitMessages(bytes);
   const std::vector<Microseconds> departures = Departures(messages, interval);
 
-  const std::vector<std::size_t> slots = SlotsWritten(file->check.Memory());
+  const std::vector<std::size_t> slots = SlotsWritten(file.check.Memory());
   Confirm confirm;
-  if (!slots.empty() && !options->Has("--yes")) {
-    confirm = [&](const MidiPort& port, InterruptGuard& guard) { return ConfirmOverwrite(path, slots, port, guard); };
+  if (!slots.empty() && !arguments.Has(YesOption)) {
+    confirm = [&](const MidiPort& port, Interrupts& interrupts) { ConfirmOverwrite(path, slots, port, interrupts); };
   }
-  return SendToOutput(options->Value(PortOption.name), "send", messages, departures, confirm);
+  SendToOutput(arguments.Value(PortOption), "send", messages, departures, confirm);
+  return ExitOk;
 }
+
+}  // namespace
+
+extern const Command SendCommand{
+    "send", "checks a file, then sends it to the JD-800 at the pace of MIDI's wire",
+    "FILE [--port P] [--interval MS] [--device-id N] [--yes]", Options, Run, true};
 
 }  // namespace orvanel

@@ -1,35 +1,36 @@
-// orvanel-bank show FILE [PATCH] [--format text|tsv]
+// orvanel-bank show: every parameter of a file's patches, as the instrument
+// shows it.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/patch_listing.h"
-#include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command.h"
+#include "cli/options.h"
 #include "cli/patch_source.h"
 
 namespace orvanel {
+namespace {
 
-int ShowPatchesCommand(std::span<const std::string_view> arguments) {
-  constexpr KnownOption ShowOptions[] = {{"--format", true}};
-  const std::optional<CommandOptions> options = ReadOptions("show", arguments, ShowOptions);
-  if (!options) return ExitUsage;
-  const std::string format = options->Value("--format").value_or("text");
-  if (format != "text" && format != "tsv") return Complain("--format takes text or tsv", ExitUsage);
+constexpr Option FormatOption{"--format", "F", "text or tsv",
+                              "text for a reader, the tones side by side, or tsv for scripts, a row a "
+                              "parameter (default: text)"};
+constexpr const Option* Options[] = {&FormatOption};
+
+int Run(const Arguments& arguments) {
+  const std::string format = arguments.Value(FormatOption).value_or("text");
+  if (format != "text" && format != "tsv") throw BadValue(FormatOption);
   const bool tsv = format == "tsv";
-  if (options->plain.empty()) return Complain("show needs a FILE", ExitUsage);
-  if (options->plain.size() > 2) return Complain("show takes FILE and at most one PATCH", ExitUsage);
-  const std::string& path = options->plain[0];
-  const bool one_patch = options->plain.size() == 2;
-  SlotOrError slot;
-  if (one_patch && !(slot = ParseSlot(options->plain[1])).error.empty()) return Complain(slot.error, ExitUsage);
+  if (arguments.plain.empty()) throw UsageError("show needs a FILE");
+  if (arguments.plain.size() > 2) throw UsageError("show takes FILE and at most one PATCH");
+  const std::string& path = arguments.plain[0];
+  const std::optional<std::size_t> slot =
+      arguments.plain.size() == 2 ? std::optional(ParseSlot(arguments.plain[1])) : std::nullopt;
 
   const PatchFile file = ReadPatchFile(path);
-  if (!file.error.empty()) return Complain(file.error, ExitUsage);
   std::vector<const FilePatch*> shown;
-  if (one_patch) {
-    shown.push_back(file.Slot(slot.slot));
-    if (shown.front() == nullptr) return Complain(NoSuchPatch(path, slot.slot, file), ExitUsage);
+  if (slot) {
+    shown.push_back(&file.Slot(*slot));
   } else {
     for (const FilePatch& each : file.patches) shown.push_back(&each);
   }
@@ -47,7 +48,14 @@ int ShowPatchesCommand(std::span<const std::string_view> arguments) {
     out.clear();
   }
   std::cout.flush();
-  return std::cout ? ExitSound : Complain("cannot write the listing", ExitFaults);
+  if (!std::cout) throw FaultError("cannot write the listing");
+  return ExitOk;
 }
+
+}  // namespace
+
+extern const Command ShowCommand{
+    "show", "lists every parameter of a file's patches as the instrument shows it",
+    "FILE [PATCH] [--format text|tsv]", Options, Run};
 
 }  // namespace orvanel

@@ -1,28 +1,43 @@
 #include "cli/sysex_file.h"
 
+#include <algorithm>
 #include <array>
 
+#include "cli/command_error.h"
+#include "runtime/in_out_error.h"
 #include "runtime/input_file.h"
 
 namespace orvanel {
 
-std::string ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept) {
-  InputFile file(path);
-  std::array<std::uint8_t, 65536> buffer;
-  while (check.WantsMore()) {
-    const std::size_t got = file.Read(buffer);
-    if (got == 0) break;
-    check.Feed({buffer.data(), got});
-    if (kept != nullptr) kept->insert(kept->end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+void ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept) {
+  try {
+    InputFile file(path);
+    std::array<std::uint8_t, 65536> buffer;
+    while (check.WantsMore()) {
+      const std::size_t got = file.Read(buffer);
+      if (got == 0) break;
+      check.Feed({buffer.data(), got});
+      if (kept != nullptr) kept->insert(kept->end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+  } catch (const EInOutError& error) {
+    throw UsageError(path + ": cannot read: " + error.SystemText());
   }
-  return file.Error();
 }
 
-CheckedFile ReadCheckedFile(const std::string& path, bool check_rules) {
-  CheckedFile file(check_rules);
-  file.error = ReadInto(path, file.check, &file.bytes);
-  if (file.error.empty()) file.check.Finish();
-  return file;
+CheckedFile ReadValidFile(const std::string& path) {
+  constexpr std::size_t ListedFaults = 5;
+  CheckedFile file(false);
+  ReadInto(path, file.check, &file.bytes);
+  file.check.Finish();
+  const SysexCheck& check = file.check;
+  if (check.FaultCount() == 0) return file;
+  std::string text = path + ": not a valid JD-800 SysEx file (" + std::to_string(check.FaultCount()) +
+                     (check.FaultCount() == 1 ? " fault" : " faults") + "); nothing goes out:";
+  for (std::size_t i = 0; i < std::min(ListedFaults, check.Faults().size()); ++i) {
+    text += "\n  " + FaultLine(check.Faults()[i]);
+  }
+  if (check.FaultCount() > ListedFaults) text += "\n  ... orvanel-bank check " + path + " lists them all";
+  throw FaultError(text);
 }
 
 }  // namespace orvanel

@@ -15,7 +15,7 @@ using SysexMessage = std::span<const std::uint8_t>;
 // passed over; an F0 without its F7 runs to the end.
 std::vector<SysexMessage> SplitMessages(std::span<const std::uint8_t> bytes);
 
-// The JD-800 DT1 messages of a sound file, each that carries more than 256
+// The JD-800 DT1 messages of a valid file, each that carries more than 256
 // data bytes remade as several that carry at most 256 (MaxDt1Data), to the
 // same addresses: the size that Orvanel writes and that every MIDI system
 // passes whole.

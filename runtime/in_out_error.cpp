@@ -2,7 +2,8 @@
 
 namespace orvanel {
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorText(code)), code_(code) {}
+EInOutError::EInOutError(int code, std::string system_text)
+    : std::runtime_error(InOutErrorText(code)), code_(code), system_text_(std::move(system_text)) {}
 
 std::string InOutErrorText(int code) {
   switch (code) {

@@ -1,4 +1,5 @@
-// The I/O error that raw file output raises: a numeric code and its text.
+// The I/O error that raw file input and output raise: a numeric code and its
+// text, as the window shows them, and the system's own words for the failure.
 #pragma once
 
 #include <stdexcept>
@@ -8,11 +9,15 @@ namespace orvanel {
 
 class EInOutError : public std::runtime_error {
  public:
-  explicit EInOutError(int code);
+  // `system_text`: what the system said, where it said something.
+  explicit EInOutError(int code, std::string system_text = {});
   int ErrorCode() const { return code_; }
+  // The system's words, or the code's text where the system gave none.
+  std::string SystemText() const { return system_text_.empty() ? what() : system_text_; }
 
  private:
   int code_;
+  std::string system_text_;
 };
 
 // The text shown for an I/O error code.

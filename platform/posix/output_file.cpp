@@ -27,7 +27,7 @@ FileCalls& ActiveFileCalls() {
 
 OutputFile::OutputFile(const std::string& path, CreateMode mode)
     : handle_(ActiveFileCalls().open(path.c_str(), OpenFlags(mode), 0666)) {
-  if (handle_ < 0) throw EInOutError(InOutCodeFromErrno(errno));
+  if (handle_ < 0) throw SystemError(errno);
 }
 
 OutputFile::~OutputFile() {
@@ -39,7 +39,7 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
   do {
     written = ActiveFileCalls().write(static_cast<int>(handle_), bytes.data(), bytes.size());
   } while (written < 0 && errno == EINTR);
-  if (written < 0) throw EInOutError(InOutCodeFromErrno(errno));
+  if (written < 0) throw SystemError(errno);
   if (static_cast<size_t>(written) != bytes.size()) throw EInOutError(DiskFullCode);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/posix/system_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "runtime/output_file.h"
 
@@ -29,6 +30,10 @@ int InOutCodeFromErrno(int errno_value) {
     default:
       return errno_value;
   }
+}
+
+EInOutError SystemError(int errno_value) {
+  return EInOutError(InOutCodeFromErrno(errno_value), std::strerror(errno_value));
 }
 
 }  // namespace orvanel

@@ -1,19 +1,21 @@
-#include "platform/posix/terminal.h"
+#include "runtime/terminal.h"
 
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
+
+#include "platform/posix/descriptor_wait.h"
 
 namespace orvanel {
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-std::optional<std::string> Ask(std::string_view question, InterruptGuard& guard) {
+std::optional<std::string> Ask(std::string_view question, Interrupts& /*interrupts*/) {
   std::cerr << question << std::flush;
   std::string line;
   for (;;) {
-    if (guard.Wait(STDIN_FILENO, std::nullopt) == InterruptGuard::Wake::Interrupted) {
+    if (WaitForDescriptor(STDIN_FILENO, std::nullopt) == Interrupts::Wake::Interrupted) {
       std::cerr << "\n";
       return std::nullopt;
     }

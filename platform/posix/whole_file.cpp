@@ -1,4 +1,4 @@
-#include "platform/posix/whole_file.h"
+#include "runtime/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace orvanel {
 namespace {
 
-[[noreturn]] void RaiseErrno() { throw EInOutError(InOutCodeFromErrno(errno)); }
+[[noreturn]] void RaiseErrno() { throw SystemError(errno); }
 
 // The temporary file: hidden beside the target, removed unless it was renamed.
 class TemporaryFile {

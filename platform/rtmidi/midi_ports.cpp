@@ -1,4 +1,4 @@
-#include "platform/rtmidi/midi_ports.h"
+#include "midi/midi_ports.h"
 
 #include <RtMidi.h>
 #include <algorithm>
@@ -8,6 +8,10 @@
 #include "platform/rtmidi/jack_stop_watch.h"
 
 namespace orvanel {
+
+const bool MidiInThisBuild = true;
+const std::string_view NoMidiSystem =
+    "no MIDI system is running: start a JACK server, or load ALSA's sequencer (snd-seq)";
 
 struct MidiClient {
   RtMidi::Api api;
@@ -19,6 +23,7 @@ struct MidiClient {
   std::unique_ptr<RtMidiOut> out;
   std::unique_ptr<RtMidiIn> in;
   RtMidi* midi = nullptr;
+  MidiInput::Receiver receiver;  // of an input, on RtMidi's thread
 
   ~MidiClient() {
     const QuietStderr quiet;
@@ -45,6 +50,10 @@ std::string SystemName(RtMidi::Api api) {
 // Set on every RtMidi object at once, so that RtMidi reports into a text of
 // ours instead of printing or throwing.
 void RecordError(RtMidiError::Type, const std::string& text, void* error) { *static_cast<std::string*>(error) = text; }
+
+void Deliver(double, std::vector<unsigned char>* message, void* client) {
+  static_cast<MidiClient*>(client)->receiver(*message);
+}
 
 // libjack's own words on a server that is not there or has stopped; the
 // command says what matters in its own.
@@ -153,10 +162,11 @@ void MidiOutput::Close() { client_.reset(); }
 bool MidiOutput::Present() { return StillThere(client_.get(), port_.name); }
 
 MidiInput::MidiInput(MidiPorts& ports, const MidiPort& port, const std::string& own_name, Receiver receiver)
-    : receiver_(std::move(receiver)), client_(ports.Take(port)), port_(port) {
+    : client_(ports.Take(port)), port_(port) {
   if (!client_->in) throw MidiError(port.name + " is no MIDI input");
+  client_->receiver = std::move(receiver);
   client_->in->ignoreTypes(false, false, false);
-  client_->in->setCallback(Deliver, this);
+  client_->in->setCallback(Deliver, client_.get());
   OpenPort(*client_, port, own_name);
 }
 
@@ -164,8 +174,5 @@ MidiInput::~MidiInput() = default;
 
 bool MidiInput::Present() { return StillThere(client_.get(), port_.name); }
 
-void MidiInput::Deliver(double, std::vector<unsigned char>* message, void* input) {
-  static_cast<MidiInput*>(input)->receiver_(*message);
-}
 
 }  // namespace orvanel

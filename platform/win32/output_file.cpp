@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/file_calls.h"
+#include "platform/win32/system_message.h"
 #include "platform/win32/utf16.h"
 #include "runtime/in_out_error.h"
 
@@ -13,8 +14,6 @@ static_assert(FileExistsCode == ERROR_FILE_EXISTS);
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-// Windows' own code, unmapped: its numbers are the ones the texts speak of.
-[[noreturn]] void RaiseLastError() { throw EInOutError(static_cast<int>(GetLastError())); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ OutputFile::OutputFile(const std::string& path, CreateMode mode)
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    mode == CreateMode::New ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                    nullptr))) {
-  if (AsHandle(handle_) == INVALID_HANDLE_VALUE) RaiseLastError();
+  if (AsHandle(handle_) == INVALID_HANDLE_VALUE) throw LastSystemError();
 }
 
 OutputFile::~OutputFile() {
@@ -40,7 +39,7 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
   DWORD written = 0;
   if (!ActiveFileCalls().write(AsHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                                nullptr)) {
-    RaiseLastError();
+    throw LastSystemError();
   }
   if (written != bytes.size()) throw EInOutError(DiskFullCode);
 }

@@ -18,4 +18,9 @@ std::string SystemMessage(unsigned long code) {
   return Utf8({text, size});
 }
 
+EInOutError LastSystemError() {
+  const DWORD code = GetLastError();
+  return EInOutError(static_cast<int>(code), SystemMessage(code));
+}
+
 }  // namespace orvanel

@@ -81,13 +81,13 @@ TEST_F(BankTool, CheckPassesEveryBankGenerateWrites) {
     EXPECT_TRUE(Contains(run.out, ": covers 05 00 00 - 06 3F 7F (24576 bytes)\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n  I11  www.orvanel.org \n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n  I88  www.orvanel.org \n")) << run.out;
-    EXPECT_TRUE(run.out.ends_with(": sound\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with(": valid\n")) << run.out;
   }
 }
 
 TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
   const Bank bank = SeededBank(7);
-  const Bytes sound = FileOf(bank, Path("sound.syx"));
+  const Bytes valid = FileOf(bank, Path("valid.syx"));
   constexpr std::size_t B = SysexBlockSize;
   struct Case {
     const char* name;
@@ -97,24 +97,24 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
   const Case cases[] = {
       {"bad checksum",
        [&] {
-         Bytes file = sound;
+         Bytes file = valid;
          file[3 * B + 264] ^= 0x01;
          return file;
        },
        {"message 4, offset 1062: checksum "}},
       {"truncated last message",
-       [&] { return Bytes(sound.begin(), sound.end() - 1); },
+       [&] { return Bytes(valid.begin(), valid.end() - 1); },
        {"message 96, offset 25270: ends without F7 at the end of the file"}},
       {"a missing message",
        [&] {
-         Bytes file = sound;
+         Bytes file = valid;
          file.erase(file.begin() + 10 * B, file.begin() + 11 * B);
          return file;
        },
        {"message 11, offset 2668: no data for 05 14 00 - 05 15 7F"}},
       {"a wrong address",
        [&] {
-         Bytes file = sound;
+         Bytes file = valid;
          file[5 * B + 6] = 0x0C;  // block 5 sent to block 6's address
          return file;
        },
@@ -122,14 +122,14 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
                                              "after message 6 at offset 1338"}},
       {"a data byte 0x80",
        [&] {
-         Bytes file = sound;
+         Bytes file = valid;
          file[2 * B + 8 + 5] = 0x80;
          return file;
        },
        {"message 3, offset 545: byte 80 is not 7-bit data"}},
       {"another model's message mixed in",
        [&] {
-         Bytes file = sound;
+         Bytes file = valid;
          const Bytes other = {0xF0, 0x41, 0x10, 0x16, 0x12, 0x10, 0x00, 0x00, 0x01, 0x6F, 0xF7};
          file.insert(file.begin() + B, other.begin(), other.end());
          return file;
@@ -167,7 +167,7 @@ TEST_F(BankTool, CheckRebuildsABankFromMessagesOfAnySize) {
   const ToolRun run = Tool({"check", "--rules", Path("resized.syx")});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Contains(run.out, ": the whole internal bank, 05 00 00 - 06 3F 7F:\n")) << run.out;
-  EXPECT_TRUE(run.out.ends_with(": sound\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with(": valid\n")) << run.out;
 }
 
 TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
@@ -197,13 +197,13 @@ TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
     EXPECT_TRUE(Contains(run.out, c.says)) << run.out;
   }
 
-  // A huge file is read only as far as a sound file could reach.
+  // A huge file is read only as far as a valid file could reach.
   const std::string huge = Path("huge.syx");
   WriteBytes(huge, {});
   std::filesystem::resize_file(testing::Utf8Path(huge), 1ULL << 30U);
   const ToolRun run = Tool({"check", huge});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.out, "more than a sound JD-800 file can hold: not read further")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "more than a valid JD-800 file can hold: not read further")) << run.out;
 }
 
 TEST_F(BankTool, UsageErrorsAndUnreadableFilesExit2) {
@@ -287,11 +287,11 @@ TEST_F(BankTool, ExportWritesAStandardMidiFileTimedAsSendTimesIt) {
 }
 
 #ifdef _WIN32
-TEST_F(BankTool, MidiCommandsSayTheyAreNotInTheWindowsBuild) {
+TEST_F(BankTool, MidiCommandsSayTheyAreNotInThisBuild) {
   for (const char* command : {"ports", "send", "audition", "receive"}) {
     const ToolRun run = Tool({command, Path("bank.syx")});
     EXPECT_EQ(run.exit_code, 2) << command;
-    EXPECT_EQ(run.err, "orvanel-bank: " + std::string(command) + ": MIDI is not in the Windows build\n");
+    EXPECT_EQ(run.err, "orvanel-bank: " + std::string(command) + ": MIDI is not in this build\n");
     EXPECT_EQ(run.out, "");
   }
 }

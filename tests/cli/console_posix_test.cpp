@@ -1,22 +1,21 @@
-// The POSIX pieces under the MIDI commands: Ctrl-C as a request, and a file
-// that appears whole or not at all.
+// What the commands stand on, on POSIX: Ctrl-C as a request, and a file that
+// appears whole or not at all.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <thread>
 #include <unistd.h>
 
-#include "platform/posix/interrupt_guard.h"
-#include "platform/posix/wake_pipe.h"
-#include "platform/posix/whole_file.h"
 #include "runtime/in_out_error.h"
+#include "runtime/interrupts.h"
+#include "runtime/whole_file.h"
 #include "support/temp_folder.h"
 
 namespace orvanel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = InterruptGuard::Clock;
+using Clock = Interrupts::Clock;
 using std::chrono::milliseconds;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -67,42 +66,42 @@ TEST(WholeFile, LeavesWhatIsThereAsItWasWhenTheRenameFails) {
   EXPECT_EQ(FileNames(folder), std::vector<std::string>{"backup.syx"});
 }
 
-TEST(InterruptGuard, CtrlCEndsASleepAtOnceAndIsNoKill) {
-  InterruptGuard guard;
+TEST(Interrupts, CtrlCEndsASleepAtOnceAndIsNoKill) {
+  Interrupts interrupts;
   const Clock::time_point start = Clock::now();
   std::thread presser([] {
     std::this_thread::sleep_for(milliseconds(100));
     kill(getpid(), SIGINT);  // to the process, as a terminal sends it
   });
-  EXPECT_FALSE(guard.SleepUntil(start + std::chrono::seconds(20)));
+  EXPECT_FALSE(interrupts.SleepUntil(start + std::chrono::seconds(20)));
   presser.join();
-  EXPECT_TRUE(guard.Interrupted());
+  EXPECT_TRUE(interrupts.Interrupted());
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(guard.Wait(-1, start), InterruptGuard::Wake::Interrupted);  // it stays pressed
+  EXPECT_EQ(interrupts.Wait(nullptr, start), Interrupts::Wake::Interrupted);  // it stays pressed
 }
 
-TEST(InterruptGuard, SleepsUntilTheDeadlineAndWakesForAReadableDescriptor) {
-  InterruptGuard guard;
+TEST(Interrupts, SleepsUntilTheDeadlineAndWakesForAReadableDescriptor) {
+  Interrupts interrupts;
   for (const milliseconds wait : {milliseconds(0), milliseconds(1), milliseconds(30)}) {
     const Clock::time_point deadline = Clock::now() + wait;
-    EXPECT_TRUE(guard.SleepUntil(deadline));
+    EXPECT_TRUE(interrupts.SleepUntil(deadline));
     EXPECT_GE(Clock::now(), deadline);
   }
-  WakePipe pipe;
-  EXPECT_EQ(guard.Wait(pipe.ReadEnd(), Clock::now() + milliseconds(10)), InterruptGuard::Wake::Deadline);
+  WakeSignal signal;
+  EXPECT_EQ(interrupts.Wait(&signal, Clock::now() + milliseconds(10)), Interrupts::Wake::Deadline);
   std::thread waker([&] {
     std::this_thread::sleep_for(milliseconds(50));
-    pipe.Wake();
+    signal.Raise();
   });
-  EXPECT_EQ(guard.Wait(pipe.ReadEnd(), std::nullopt), InterruptGuard::Wake::Ready);
+  EXPECT_EQ(interrupts.Wait(&signal, std::nullopt), Interrupts::Wake::Ready);
   waker.join();
-  pipe.Drain();
-  EXPECT_EQ(guard.Wait(pipe.ReadEnd(), Clock::now()), InterruptGuard::Wake::Deadline);
-  EXPECT_FALSE(guard.Interrupted());
+  signal.Clear();
+  EXPECT_EQ(interrupts.Wait(&signal, Clock::now()), Interrupts::Wake::Deadline);
+  EXPECT_FALSE(interrupts.Interrupted());
 }
 
-TEST(InterruptGuard, GivesBackTheDefaultCtrlCWhenItEnds) {
-  { InterruptGuard guard; }
+TEST(Interrupts, GivesBackTheDefaultCtrlCWhenItEnds) {
+  { Interrupts interrupts; }
   struct sigaction action = {};
   sigaction(SIGINT, nullptr, &action);
   EXPECT_EQ(action.sa_handler, SIG_DFL);

@@ -193,7 +193,7 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
   const ToolRun check = Tool({"check", Path("keepers.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
   EXPECT_TRUE(Contains(check.out, ": whole patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n" +
-                                      Path("keepers.syx") + ": sound\n"))
+                                      Path("keepers.syx") + ": valid\n"))
       << check.out;
 }
 
@@ -354,7 +354,7 @@ TEST_F(PatchTool, BadInputSaysWhyExits2AndLeavesNoFile) {
       {{"merge", out, Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"show", Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"generate", out, "--from", Path("missing.syx"), "--amount", "10"}, "missing.syx: cannot read: "},
-      {{"extract", Path("broken.syx"), "I11", out}, "broken.syx: not a sound JD-800 file (1 fault; orvanel-bank "
+      {{"extract", Path("broken.syx"), "I11", out}, "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank "
                                                     "check names them)\n"},
       {{"extract", Path("two.syx"), "I13", out}, "two.syx: no whole patch I13 in it (it holds I11, I12)\n"},
       {{"merge", out, Path("two.syx")}, "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") +

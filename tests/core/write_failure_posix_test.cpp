@@ -43,9 +43,9 @@ void SetSoftLimit(int resource, rlim_t value) {
 }
 
 // Runs WriteBank in a child process, whose limits and identity the case may
-// change; then, in the same process, a second call to a sound path must write
+// change; then, in the same process, a second call to a good path must write
 // the whole file. Returns the first call's error code.
-int ErrorCodeInChild(const std::string& path, const std::string& sound_path,
+int ErrorCodeInChild(const std::string& path, const std::string& good_path,
                      const std::function<void()>& before) {
   const pid_t child = fork();
   if (child == 0) {
@@ -65,7 +65,7 @@ int ErrorCodeInChild(const std::string& path, const std::string& sound_path,
     SetSoftLimit(RLIMIT_FSIZE, RLIM_INFINITY);
     SetSoftLimit(RLIMIT_NOFILE, RLIM_INFINITY);
     try {
-      WriteBank(sound_path, bank);
+      WriteBank(good_path, bank);
     } catch (const EInOutError&) {
       _exit(LaterCallFailed);
     }
@@ -174,10 +174,10 @@ TEST(WriteBankFailure, EachFailureRaisesItsCodeAndKeepsWhatWasWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string sound_path = folder / (std::string("after ") + c.what + ".syx");
-    EXPECT_EQ(ErrorCodeInChild(c.path, sound_path, c.before), c.code);
+    const std::string good_path = folder / (std::string("after ") + c.what + ".syx");
+    EXPECT_EQ(ErrorCodeInChild(c.path, good_path, c.before), c.code);
     c.left_on_disk(c.path);
-    EXPECT_EQ(ReadBytes(sound_path), whole);
+    EXPECT_EQ(ReadBytes(good_path), whole);
   }
 }
 

@@ -266,7 +266,7 @@ TEST_F(MidiCommands, RefusalsSendNothing) {
   };
   const Case cases[] = {
       {{"send", faulty, "--port", "instrument", "--yes"}, 1, "message 4, offset 1062: checksum "},
-      {{"send", text, "--port", "instrument", "--yes"}, 1, "not a sound JD-800 SysEx file (2 faults)"},
+      {{"send", text, "--port", "instrument", "--yes"}, 1, "not a valid JD-800 SysEx file (2 faults)"},
       {{"send", bank, "--port", "instrument"}, 2, "no terminal to ask: add --yes to send all the same"},
       {{"send", bank, "--port", "instrument"}, 2, "writes 64 internal patches, I11 - I88: "},
       {{"send", bank, "--port", "nowhere", "--yes"}, 2, "no MIDI output matches 'nowhere'"},
@@ -274,10 +274,10 @@ TEST_F(MidiCommands, RefusalsSendNothing) {
       {{"send", bank, "--device-id", "16", "--yes"}, 2, "--device-id takes the unit number"},
       {{"send", bank, "--interval", "fast", "--yes"}, 2, "--interval takes whole milliseconds"},
       {{"send", folder / "none.syx", "--yes"}, 2, "cannot read"},
-      {{"audition", bank, "I99", "--port", "instrument"}, 2, "'I99' is not a patch: I11 to I88"},
+      {{"audition", bank, "I99", "--port", "instrument"}, 2, "'I99' is no internal patch: name one from I11 to I88"},
       {{"audition", bank}, 2, "audition takes FILE and PATCH, or --seed N, or neither"},
       {{"audition", bank, "I11", "--seed", "1"}, 2, "audition takes FILE and PATCH"},
-      {{"audition", faulty, "I11"}, 1, "not a sound JD-800 SysEx file"},
+      {{"audition", faulty, "I11"}, 1, "not a valid JD-800 SysEx file"},
       {{"audition", ThreePatches(), "I45"}, 1, "holds no whole patch I45"},
       {{"receive", existing, "--port", "instrument"}, 1, "exists; add --force to replace it"},
       {{"receive", folder / "b.syx", "--port", "nowhere"}, 2, "no MIDI input matches 'nowhere'"},

@@ -25,6 +25,6 @@ for seed in 0 1 1234567 18446744073709551615; do
   "$linux" check --rules "$work/windows-$seed.syx" >"$work/linux.out"
   on_windows check --rules "$work/windows-$seed.syx" >"$work/windows.out"
   cmp "$work/linux.out" "$work/windows.out" || fail "seed $seed: check says different things"
-  grep -q ": sound$" "$work/windows.out" || fail "seed $seed: the bank is not sound"
+  grep -q ": valid$" "$work/windows.out" || fail "seed $seed: the bank is not valid"
 done
 echo "bank_tool_across: the same banks and words on both"

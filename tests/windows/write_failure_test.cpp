@@ -212,7 +212,7 @@ TEST(WriteBankFailure, EachFailureRaisesWindowsOwnCodeAndKeepsWhatWasWritten) {
     ActiveFileCalls() = {::CreateFileW, ::WriteFile, ::CloseHandle};
     holder.reset();
     c.left_on_disk(c.path);
-    // The next call to a sound path writes the whole file.
+    // The next call to a good path writes the whole file.
     const std::string sound_path = folder / (std::string("after ") + c.what + ".syx");
     WriteBank(sound_path, bank);
     EXPECT_EQ(ReadBytes(sound_path), whole);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/interrupt_guard.h"
+#include "runtime/interrupts.h"
 
 namespace orvanel {
 
@@ -15,6 +15,6 @@ bool StderrIsTerminal();
 
 // Puts `question` on standard error and reads one line from standard input,
 // without its end of line; nothing at the end of the input or on Ctrl-C.
-std::optional<std::string> Ask(std::string_view question, InterruptGuard& guard);
+std::optional<std::string> Ask(std::string_view question, Interrupts& interrupts);
 
 }  // namespace orvanel

@@ -1,5 +1,6 @@
-// The MIDI ports of every MIDI system that RtMidi reaches here (ALSA and JACK
-// on Linux), and a connection to one of them that ends with its owner.
+// The MIDI ports of every MIDI system that this build reaches (ALSA and JACK
+// through RtMidi on Linux), and a connection to one of them that ends with its
+// owner. Each platform's backend implements it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,15 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanel {
+
+// Whether this build talks to MIDI ports at all.
+extern const bool MidiInThisBuild;
+// What to do when no MIDI system answers, in the words of this platform's.
+extern const std::string_view NoMidiSystem;
 
 // An output takes what orvanel-bank sends; an input gives what it receives.
 enum class PortKind { Output, Input };
@@ -26,7 +33,7 @@ class MidiError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One RtMidi client and the last error that it reported.
+// A connection to one MIDI system, as the backend keeps it.
 struct MidiClient;
 
 // The ports of one kind on every MIDI system that is running, each system
@@ -96,10 +103,7 @@ class MidiInput {
   bool Present();
 
  private:
-  static void Deliver(double seconds, std::vector<unsigned char>* message, void* input);
-
-  Receiver receiver_;
-  std::unique_ptr<MidiClient> client_;  // after the receiver: it goes first
+  std::unique_ptr<MidiClient> client_;  // holds the receiver
   MidiPort port_;
 };
 

@@ -1,0 +1,23 @@
+// One command of orvanel-bank as one row: what usage, help and the parser are
+// made from, and the function that runs it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "cli/arguments.h"
+
+namespace orvanel {
+
+struct Command {
+  std::string_view name;
+  std::string_view summary;   // one line, for the list of commands
+  std::string_view synopsis;  // what follows "orvanel-bank NAME"; one line a form, separated by '\n'
+  std::span<const Option* const> options;
+  // Returns the exit code of a command that ends as it should (ExitFaults
+  // for check's files with faults); throws CommandError when it cannot.
+  int (*run)(const Arguments& arguments);
+  bool needs_midi = false;  // talks to MIDI ports
+};
+
+}  // namespace orvanel

@@ -1,0 +1,138 @@
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace orvanel {
+
+// Each defined with its command, in cli/NAME.cpp.
+extern const Command GenerateCommand;
+extern const Command CheckCommand;
+extern const Command ShowCommand;
+extern const Command ExtractCommand;
+extern const Command MergeCommand;
+extern const Command PortsCommand;
+extern const Command SendCommand;
+extern const Command AuditionCommand;
+extern const Command ReceiveCommand;
+extern const Command ExportCommand;
+
+namespace {
+
+constexpr std::array<const Command*, 10> Table = {
+    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand,
+    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &ExportCommand,
+};
+
+constexpr std::string_view ExitCodes =
+    "Exit codes: 0 done (check: every file valid); 1 a fault: faults found in a file,\n"
+    "a file that cannot be written, a transfer that stopped; 2 a usage error, a file\n"
+    "that cannot be read, or nothing to talk to (no MIDI system, no such port).\n";
+
+// Optimal string alignment: the edits, swaps of two neighbours among them,
+// that turn one name into the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+void AppendUsage(std::string& out, const Command& command, bool& first) {
+  std::string_view forms = command.synopsis;
+  for (;;) {
+    const std::size_t end = std::min(forms.find('\n'), forms.size());
+    out += first ? "usage: " : "       ";
+    out += "orvanel-bank ";
+    out += command.name;
+    if (end != 0) out.append(" ").append(forms.substr(0, end));
+    out += '\n';
+    first = false;
+    if (end == forms.size()) return;
+    forms.remove_prefix(end + 1);
+  }
+}
+
+std::string OptionForm(const Option& option) {
+  std::string form(option.name);
+  if (!option.value.empty()) form.append(" ").append(option.value);
+  return form;
+}
+
+}  // namespace
+
+std::span<const Command* const> Commands() { return Table; }
+
+const Command* FindCommand(std::string_view name) {
+  const auto found = std::find_if(Table.begin(), Table.end(), [&](const Command* c) { return c->name == name; });
+  return found == Table.end() ? nullptr : *found;
+}
+
+const Command* NearestCommand(std::string_view name) {
+  constexpr std::size_t Near = 2;
+  const Command* nearest = nullptr;
+  std::size_t best = Near + 1;
+  for (const Command* command : Table) {
+    const std::size_t distance = EditDistance(name, command->name);
+    if (distance < best && distance < command->name.size()) {
+      best = distance;
+      nearest = command;
+    }
+  }
+  return nearest;
+}
+
+std::string UsageText() {
+  std::string out;
+  bool first = true;
+  for (const Command* command : Table) AppendUsage(out, *command, first);
+  out += "       orvanel-bank help [COMMAND] | COMMAND --help\n";
+  out += "       orvanel-bank --version\n";
+  return out;
+}
+
+std::string HelpText() {
+  std::size_t width = 0;
+  for (const Command* command : Table) width = std::max(width, command->name.size());
+  std::string out = UsageText() + "\nCommands:\n";
+  for (const Command* command : Table) {
+    out.append("  ").append(command->name).append(width + 2 - command->name.size(), ' ');
+    out.append(command->summary).append("\n");
+  }
+  out += "\norvanel-bank COMMAND --help explains the command's options.\n\n";
+  out += ExitCodes;
+  return out;
+}
+
+std::string CommandHelpText(const Command& command) {
+  std::string out;
+  bool first = true;
+  AppendUsage(out, command, first);
+  out.append("\n").append(command.summary).append("\n");
+  std::size_t width = 0;
+  for (const Option* option : command.options) width = std::max(width, OptionForm(*option).size());
+  if (!command.options.empty()) out += "\nOptions:\n";
+  for (const Option* option : command.options) {
+    const std::string form = OptionForm(*option);
+    out.append("  ").append(form).append(width + 2 - form.size(), ' ').append(option->help).append("\n");
+  }
+  out += "\n";
+  out += ExitCodes;
+  return out;
+}
+
+std::string OptionList(const Command& command) {
+  std::string list;
+  for (const Option* option : command.options) list += (list.empty() ? "" : ", ") + OptionForm(*option);
+  return list.empty() ? "none" : list;
+}
+
+}  // namespace orvanel

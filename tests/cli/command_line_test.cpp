@@ -1,0 +1,114 @@
+// orvanel-bank's command line as users type it: the forms of options, help
+// made from the command table, and the words for what it does not know.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "support/bank_tool_run.h"
+
+namespace orvanel {
+namespace {
+
+using testing::BankTool;
+using testing::Contains;
+using testing::ReadBytes;
+using testing::ToolRun;
+
+// The command names of a text: the "Commands:" list of --help, or the table
+// of the README's command-line section.
+std::set<std::string> CommandsIn(const std::string& text, const std::regex& row) {
+  std::set<std::string> names;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, row)) names.insert(match[1]);
+  }
+  return names;
+}
+
+TEST_F(BankTool, OptionsTakeTheFormsUsersType) {
+  const ToolRun spaced = Tool({"generate", Path("a.syx"), "--seed", "5"});
+  const ToolRun joined = Tool({"generate", "--seed=5", Path("b.syx")});
+  ASSERT_EQ(spaced.exit_code, 0) << spaced.err;
+  ASSERT_EQ(joined.exit_code, 0) << joined.err;
+  EXPECT_EQ(ReadBytes(Path("a.syx")), ReadBytes(Path("b.syx")));
+
+  // After "--" a name that starts with "-" is a file.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const ToolRun odd = Tool({"generate", "--seed", "5", "--", "-odd.syx"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(odd.exit_code, 0) << odd.err;
+  EXPECT_EQ(ReadBytes(Path("-odd.syx")), ReadBytes(Path("a.syx")));
+
+  // A repeated --keep is the comma-separated one.
+  const std::string bank = Path("a.syx");
+  ASSERT_EQ(Tool({"generate", Path("twice.syx"), "--from", bank, "--amount", "50", "--seed", "2", "--keep", "tvf",
+                  "--keep", "A"}).exit_code, 0);
+  ASSERT_EQ(Tool({"generate", Path("once.syx"), "--from", bank, "--amount", "50", "--seed", "2", "--keep=tvf,A"})
+                .exit_code,
+            0);
+  EXPECT_EQ(ReadBytes(Path("twice.syx")), ReadBytes(Path("once.syx")));
+  EXPECT_NE(ReadBytes(Path("twice.syx")), ReadBytes(bank));
+}
+
+TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"genrate", "x.syx"}, "orvanel-bank: unknown command 'genrate'; did you mean generate?\nusage: "},
+      {{"chekc", "x.syx"}, "unknown command 'chekc'; did you mean check?\n"},
+      {{"frobnicate"}, "orvanel-bank: unknown command 'frobnicate'\nusage: "},
+      {{"generate", "x.syx", "--sed", "4"},
+       "orvanel-bank: generate: unknown option '--sed'; its options are --seed N, --from SOURCE, --amount PERCENT, "
+       "--keep LOCKS, --force\n"},
+      {{"ports", "--port", "1"}, "orvanel-bank: ports: unknown option '--port'; its options are none\n"},
+      {{"generate", "x.syx", "--seed", "1", "--seed", "2"}, "orvanel-bank: --seed is given 2 times: give it once\n"},
+      {{"send", "x.syx", "--interval"}, "orvanel-bank: --interval takes whole milliseconds from 0 to 60000\n"},
+      {{"help", "nothing"}, "unknown command 'nothing'"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(c.arguments);
+    EXPECT_TRUE(run.err.starts_with(c.says) || (c.says.front() != 'o' && Contains(run.err, c.says)))
+        << ::testing::PrintToString(c.arguments) << "\n" << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(Contains(Tool({"frobnicate"}).err, "did you mean"));
+}
+
+TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
+  const ToolRun help = Tool({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  const std::set<std::string> listed = CommandsIn(help.out, std::regex("^  ([a-z]+)  "));
+  EXPECT_EQ(listed.size(), 10U) << help.out;
+  for (const std::string& command : listed) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(Contains(help.out, "\n       orvanel-bank " + command) || help.out.starts_with("usage: orvanel-bank " + command));
+    const ToolRun own = Tool({command, "--help"});
+    EXPECT_EQ(own.exit_code, 0);
+    EXPECT_EQ(Tool({"help", command}).out, own.out);
+    EXPECT_TRUE(own.out.starts_with("usage: orvanel-bank " + command)) << own.out;
+  }
+  // Each option in a line of its own, with its default.
+  const std::string send = Tool({"send", "-h"}).out;
+  for (const std::string line : {"\n  --interval MS  ", "(default: 50 ms)", "\n  --device-id N  ", "17 to 32",
+                                 "\n  --port P  "}) {
+    EXPECT_TRUE(Contains(send, line)) << line << "\n" << send;
+  }
+  EXPECT_TRUE(Contains(Tool({"receive", "--help"}).out, "(default: 10 s)"));
+
+  std::ifstream readme_file(ORVANEL_README);
+  const std::string readme{std::istreambuf_iterator<char>(readme_file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(CommandsIn(readme, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)
+      << "the README's table of commands and orvanel-bank --help disagree";
+}
+
+}  // namespace
+}  // namespace orvanel
