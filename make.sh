@@ -72,14 +72,18 @@ case "${1:-}" in
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
     ctest --test-dir build/windows --output-on-failure --no-tests=error -j2
-    # A minute of coverage-guided fuzzing of the SysEx checker; what it keeps
-    # in build/fuzz/corpus is checked again below as ordinary tests.
+    # A minute of coverage-guided fuzzing of what reads bytes from outside:
+    # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each.
+    # What each keeps in build/fuzz/corpus is checked again below as
+    # ordinary tests.
     CC=clang CXX=clang++ configure_and_build build/fuzz -DORVANEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    mkdir -p build/fuzz/corpus
-    build/fuzz/tests/fuzz/sysex_check_fuzzer -max_total_time=60 -max_len=30000 -print_final_stats=1 \
-      -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus 2>build/fuzz/fuzz.log ||
-      { tail -n 40 build/fuzz/fuzz.log; exit 1; }
-    tail -n 12 build/fuzz/fuzz.log
+    for target in sysex_check received_dump patch_source; do
+      mkdir -p "build/fuzz/corpus/$target"
+      "build/fuzz/tests/fuzz/${target}_fuzzer" -max_total_time=20 -max_len=30000 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
+        2>"build/fuzz/$target.log" || { tail -n 40 "build/fuzz/$target.log"; exit 1; }
+      echo "$target: $(grep -E '^Done [0-9]+ runs' "build/fuzz/$target.log")"
+    done
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DBUILD_TESTING=ON \
       -DORVANEL_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \

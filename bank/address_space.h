@@ -41,12 +41,34 @@ class AddressSpace {
     page->offset[i] = static_cast<std::uint32_t>(byte.offset);
   }
 
-  // The first address at or after `from` that is written (or not), or
-  // AddressSpaceSize; pages never made are passed over whole.
-  std::uint32_t NextWhere(bool written, std::uint32_t from) const {
-    for (std::uint32_t address = from; address < AddressSpaceSize;) {
+  // Forgets what was written at `address`, as if nothing had been.
+  void Erase(std::uint32_t address) {
+    Page* page = pages_[address / PageSize].get();
+    if (page == nullptr) return;
+    const std::uint32_t i = address % PageSize;
+    page->value[i] = 0;
+    page->message[i] = 0;
+    page->offset[i] = 0;
+  }
+
+  // How many of first..first+count-1 are written.
+  std::uint32_t CountWritten(std::uint32_t first, std::uint32_t count) const {
+    const std::uint32_t until = first + count;
+    std::uint32_t written = 0;
+    for (std::uint32_t address = NextWhere(true, first, until); address < until;) {
+      const std::uint32_t end = NextWhere(false, address, until);
+      written += end - address;
+      address = NextWhere(true, end, until);
+    }
+    return written;
+  }
+
+  // The first address at or after `from`, and before `until`, that is
+  // written (or not), or `until`; pages never made are passed over whole.
+  std::uint32_t NextWhere(bool written, std::uint32_t from, std::uint32_t until = AddressSpaceSize) const {
+    for (std::uint32_t address = from; address < until;) {
       const Page* page = pages_[address / PageSize].get();
-      const std::uint32_t page_end = (address / PageSize + 1) * PageSize;
+      const std::uint32_t page_end = std::min((address / PageSize + 1) * PageSize, until);
       if (page == nullptr) {
         if (!written) return address;
         address = page_end;
@@ -56,15 +78,12 @@ class AddressSpace {
         if ((page->message[address % PageSize] != 0) == written) return address;
       }
     }
-    return AddressSpaceSize;
+    return until;
   }
 
   // Whether every address of first..first+count-1 is written.
   bool AllWritten(std::uint32_t first, std::uint32_t count) const {
-    for (std::uint32_t address = first; address < first + count; ++address) {
-      if (!Written(address)) return false;
-    }
-    return true;
+    return NextWhere(false, first, first + count) == first + count;
   }
 
   // The values from `first` on into `out`, an address never written as 0;

@@ -9,6 +9,51 @@
 #include "bank/sysex_format.h"
 
 namespace orvanel {
+namespace {
+
+constexpr std::uint8_t FirstDeviceId = DeviceId;      // unit 17
+constexpr std::uint8_t LastDeviceId = DeviceId + 15;  // unit 32
+
+// The header bytes a message must have to be read at all.
+struct RequiredByte {
+  std::size_t position;
+  std::uint8_t value;
+  const char* what;
+  const char* wanted;
+};
+constexpr RequiredByte RequiredHeader[] = {
+    {1, RolandId, "manufacturer ", " is not Roland's (hex 41): skipped"},
+    {3, Jd800ModelId, "model ", " is not the JD-800's (hex 3D): skipped"},
+    {4, DataSet1, "command ", " is not DT1 (hex 12): skipped"},
+};
+
+std::string RangeText(std::uint32_t first, std::uint32_t last) {
+  return first == last ? FormatAddress(first) : FormatAddress(first) + " - " + FormatAddress(last);
+}
+
+// The runs of first..first+count-1 that `memory` leaves unwritten, as text:
+// "05 0F 00 - 05 0F 7F is left out", several joined by commas.
+std::string LeftOut(const AddressSpace& memory, std::uint32_t first, std::uint32_t count) {
+  constexpr std::size_t Listed = 3;
+  std::vector<std::string> runs;
+  std::size_t more = 0;
+  const std::uint32_t until = first + count;
+  for (std::uint32_t address = memory.NextWhere(false, first, until); address < until;) {
+    const std::uint32_t end = memory.NextWhere(true, address, until);
+    if (runs.size() < Listed) {
+      runs.push_back(RangeText(address, end - 1));
+    } else {
+      ++more;
+    }
+    address = memory.NextWhere(false, end, until);
+  }
+  std::string text;
+  for (const std::string& run : runs) text += (text.empty() ? "" : ", ") + run;
+  if (more != 0) text += " and " + std::to_string(more) + " more";
+  return text + (runs.size() + more == 1 ? " is left out" : " are left out");
+}
+
+}  // namespace
 
 std::string FaultLine(const CheckFault& fault) {
   std::string line = fault.message != 0 ? "message " + std::to_string(fault.message) + ", " : std::string();
@@ -20,6 +65,8 @@ std::string FormatByte(unsigned byte) {
   std::snprintf(text, sizeof text, "%02X", byte & 0xFFU);
   return text;
 }
+
+std::string HexByte(unsigned byte) { return "hex " + FormatByte(byte); }
 
 std::string FormatAddress(std::uint32_t address) {
   const auto bytes = AddressBytes(address);
@@ -46,21 +93,29 @@ void SysexCheck::Feed(std::span<const std::uint8_t> bytes) {
         StartMessage(offset);
       } else if (!in_stray_run_) {
         in_stray_run_ = true;
-        Fault(0, offset, "bytes outside any message, from " + FormatByte(byte) + " on");
+        Fault(0, offset, "bytes outside any message, from " + HexByte(byte) + " on");
       }
       continue;
     }
     if (byte == SysexEnd) {
       EndMessage(offset);
-    } else if (byte == SysexStart) {
+      continue;
+    }
+    if (byte == SysexStart) {
       AbandonMessage("ends without F7: a new message starts at offset " + std::to_string(offset));
       StartMessage(offset);
-    } else if (byte >= 0x80) {
-      Fault(message_, offset, "byte " + FormatByte(byte) + " is not 7-bit data");
-    } else if (state_ == State::Header) {
+      continue;
+    }
+    if (byte >= 0x80) {
+      // One byte gone bad, a high bit flipped or a letter no 7-bit ASCII has:
+      // it keeps its place, so that the rest of the message keeps its own.
+      Fault(message_, offset, "byte " + HexByte(byte) + " is not 7-bit data");
+      broken_byte_ = true;
+    }
+    if (state_ == State::Header) {
       HeaderByte(byte);
     } else if (state_ == State::Data) {
-      DataByte(byte, offset);
+      DataByte(byte & 0x7FU, offset);
     }
   }
 }
@@ -73,35 +128,32 @@ void SysexCheck::StartMessage(std::uint64_t offset) {
   data_count_ = 0;
   has_pending_ = false;
   past_address_space_ = false;
+  broken_byte_ = false;
+  overwritten_.clear();
+  message_faults_.clear();
+  overlap_.open = false;
   state_ = State::Header;
 }
 
-namespace {
-
-// The header bytes a message must have to be read at all; the device ID
-// (byte 2) may be any.
-struct RequiredByte {
-  std::size_t position;
-  std::uint8_t value;
-  const char* what;
-  const char* wanted;
-};
-constexpr RequiredByte RequiredHeader[] = {
-    {1, RolandId, "manufacturer ", " is not Roland (41): skipped"},
-    {3, Jd800ModelId, "model ", " is not the JD-800 (3D): skipped"},
-    {4, DataSet1, "command ", " is not DT1 (12): skipped"},
-};
-
-}  // namespace
-
 void SysexCheck::HeaderByte(std::uint8_t byte) {
+  if (byte >= 0x80) {  // said already; a header that cannot be read
+    state_ = State::Skipping;
+    return;
+  }
   const std::size_t position = header_size_++;
   header_[position] = byte;
   for (const RequiredByte& required : RequiredHeader) {
     if (required.position == position && byte != required.value) {
-      Fault(message_, message_offset_, required.what + FormatByte(byte) + required.wanted);
+      Fault(message_, message_offset_, required.what + HexByte(byte) + required.wanted);
       state_ = State::Skipping;
+      return;
     }
+  }
+  if (position == 2 && (byte < FirstDeviceId || byte > LastDeviceId)) {
+    Fault(message_, message_offset_,
+          "device ID " + HexByte(byte) + " is no JD-800's (units 17 to 32 are hex 10 to 1F): skipped");
+    state_ = State::Skipping;
+    return;
   }
   if (header_size_ == header_.size()) {
     address_ = LinearAddress(header_[5], header_[6], header_[7]);
@@ -117,15 +169,16 @@ void SysexCheck::DataByte(std::uint8_t byte, std::uint64_t offset) {
     const std::uint64_t position = data_count_++;
     if (address_ + position >= AddressSpaceSize) {
       if (!past_address_space_) {
-        Fault(message_, pending_offset_, "data runs past the last address, 7F 7F 7F");
+        message_faults_.push_back({message_, pending_offset_, "data runs past the last address, 7F 7F 7F"});
         past_address_space_ = true;
       }
     } else {
       const auto address = static_cast<std::uint32_t>(address_ + position);
       const AddressSpace::Byte earlier = memory_.At(address);
       if (earlier.message != 0) {
+        overwritten_.emplace_back(address, earlier);
         if (!overlap_.open || overlap_.last + 1 != address || overlap_.earlier_message != earlier.message) {
-          FlushOverlap();
+          CloseOverlap();
           overlap_ = {true, address, address, pending_offset_, earlier.message, earlier.offset};
         }
         overlap_.last = address;
@@ -139,17 +192,16 @@ void SysexCheck::DataByte(std::uint8_t byte, std::uint64_t offset) {
   has_pending_ = true;
 }
 
-void SysexCheck::FlushOverlap() {
+void SysexCheck::CloseOverlap() {
   if (!overlap_.open) return;
-  Fault(message_, overlap_.offset,
-        "writes " + FormatAddress(overlap_.first) + " - " + FormatAddress(overlap_.last) +
-            " again, after message " + std::to_string(overlap_.earlier_message) + " at offset " +
-            std::to_string(overlap_.earlier_offset));
+  message_faults_.push_back({message_, overlap_.offset,
+                             "writes " + RangeText(overlap_.first, overlap_.last) + " again, after message " +
+                                 std::to_string(overlap_.earlier_message) + " at offset " +
+                                 std::to_string(overlap_.earlier_offset)});
   overlap_.open = false;
 }
 
 void SysexCheck::EndMessage(std::uint64_t offset) {
-  FlushOverlap();
   const State state = state_;
   state_ = State::Outside;
   if (state == State::Skipping) return;
@@ -165,42 +217,92 @@ void SysexCheck::EndMessage(std::uint64_t offset) {
   if (std::find(device_ids_.begin(), device_ids_.end(), header_[2]) == device_ids_.end()) {
     device_ids_.push_back(header_[2]);
   }
-  if (sum_ % 128 != 0) {
+  CloseOverlap();
+  for (CheckFault& fault : message_faults_) Fault(fault.message, fault.offset, std::move(fault.text));
+  if (!broken_byte_ && sum_ % 128 != 0) {
     const unsigned expected = (128 - (sum_ - pending_) % 128) % 128;
-    Fault(message_, pending_offset_, "checksum " + FormatByte(pending_) + ", expected " + FormatByte(expected));
+    Fault(message_, pending_offset_, "checksum " + HexByte(pending_) + ", expected " + HexByte(expected));
+  }
+  CheckPlace();
+}
+
+// The addresses of the message that lie in no memory area.
+void SysexCheck::CheckPlace() {
+  const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(address_ + data_count_, AddressSpaceSize));
+  for (std::uint32_t address = address_; address < end;) {
+    const MemoryArea* area = AreaAt(address);
+    if (area != nullptr) {
+      address = area->End();
+      continue;
+    }
+    std::uint32_t last = address;
+    while (last + 1 < end && AreaAt(last + 1) == nullptr) ++last;
+    Fault(message_, message_offset_, "writes " + RangeText(address, last) + ", where the JD-800 has no memory");
+    address = last + 1;
   }
 }
 
-// A message cut short counts for nothing but its fault; what it wrote stays,
-// since the instrument would have taken it too.
+// A message that never ends is no message to the instrument: what it wrote
+// goes, and so do its faults but the one that says why.
 void SysexCheck::AbandonMessage(std::string why) {
-  FlushOverlap();
   Fault(message_, message_offset_, std::move(why));
+  if (state_ == State::Data && has_pending_) {
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(address_ + data_count_, AddressSpaceSize));
+    for (std::uint32_t address = address_; address < end; ++address) memory_.Erase(address);
+    for (const auto& [address, byte] : overwritten_) memory_.Write(address, byte);
+  }
+  overwritten_.clear();
+  message_faults_.clear();
+  overlap_.open = false;
   state_ = State::Outside;
 }
 
 void SysexCheck::Finish() {
-  if (state_ != State::Outside) AbandonMessage("ends without F7 at the end of the file");
+  if (state_ != State::Outside) {
+    AbandonMessage(offset_ > MaxValidFileSize ? "ends without F7 where reading stopped"
+                                              : "ends without F7 at the end of the file");
+  }
   if (message_ == 0) Fault(0, 0, offset_ == 0 ? "the file is empty" : "holds no SysEx message");
-  CheckAddresses();
-  FindPatches();
-  whole_bank_ = memory_.NextWhere(false, BankBaseAddress) >= BankEndAddress;
-  if (check_rules_) CheckRules();
-}
-
-// The written ranges, and the gaps between them as faults.
-void SysexCheck::CheckAddresses() {
   for (std::uint32_t first = memory_.NextWhere(true, 0); first < AddressSpaceSize;) {
     const std::uint32_t end = memory_.NextWhere(false, first);
-    if (!ranges_.empty()) {
-      const AddressSpace::Byte after = memory_.At(first);
-      ++gap_count_;
-      Fault(after.message, after.offset,
-            "no data for " + FormatAddress(ranges_.back().last + 1) + " - " + FormatAddress(first - 1) +
-                ", the gap before this message's addresses");
-    }
     ranges_.push_back({first, end - 1});
     first = memory_.NextWhere(true, end);
+  }
+  CheckAreas();
+  FindPatches();
+  whole_bank_ = memory_.AllWritten(BankBaseAddress, BankSize);
+  if (device_ids_.size() > 1) {
+    std::string ids;
+    for (std::size_t i = 0; i < device_ids_.size(); ++i) {
+      ids += (i == 0 ? "" : i + 1 == device_ids_.size() ? " and " : ", ") + HexByte(device_ids_[i]) + " (unit " +
+             std::to_string(UnitNumber(device_ids_[i])) + ")";
+    }
+    warnings_.push_back("its messages carry the device IDs " + ids + ": a JD-800 takes only those of its own unit");
+  }
+  if (check_rules_) CheckRules();
+  // In the order of the file, as its reader goes through it.
+  std::stable_sort(faults_.begin(), faults_.end(),
+                   [](const CheckFault& a, const CheckFault& b) { return a.offset < b.offset; });
+}
+
+// What each area holds of the file, and every internal patch and the
+// internal special setup either whole or not at all.
+void SysexCheck::CheckAreas() {
+  const auto whole_or_fault = [&](std::uint32_t first, std::uint32_t size, const std::string& what) {
+    const std::uint32_t written = memory_.CountWritten(first, size);
+    if (written == 0 || written == size) return;
+    const AddressSpace::Byte byte = memory_.At(memory_.NextWhere(true, first, first + size));
+    Fault(byte.message, byte.offset,
+          "writes only part of " + what + ", " + std::to_string(written) + " of its " + std::to_string(size) +
+              " bytes: " + LeftOut(memory_, first, size));
+  };
+  for (const MemoryArea& area : MemoryAreas) {
+    const std::uint32_t written = memory_.CountWritten(area.first, area.size);
+    if (written != 0) areas_written_.push_back({&area, written});
+  }
+  whole_or_fault(InternalSpecialSetupArea.first, InternalSpecialSetupArea.size, "the internal special setup");
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    whole_or_fault(SlotAddress(slot), PatchSize, "patch " + PatchNumber(slot));
   }
 }
 
@@ -219,16 +321,19 @@ void SysexCheck::FindPatches() {
 void SysexCheck::CheckRules() {
   for (const CoveredPatch& patch : covered_patches_) {
     const PatchImage values = PatchAt(memory_, patch.address);
+    bool follows = true;
     for (std::uint32_t offset = 0; offset < PatchSize; ++offset) {
       const auto [kind, rule_value] = PatchByteRules[offset];
       const bool drawn = kind == RuleKind::Drawn;
       if (drawn ? values[offset] <= rule_value : values[offset] == rule_value) continue;
+      follows = false;
       const std::string which = patch.address == TemporaryPatchAddress ? "the temporary patch" : "patch " + patch.where;
       const AddressSpace::Byte byte = memory_.At(patch.address + offset);
       Fault(byte.message, byte.offset,
             which + " byte " + std::to_string(offset) + " is " + std::to_string(byte.value) +
                 (drawn ? ", above its maximum " : ", not its fixed ") + std::to_string(rule_value));
     }
+    if (!follows) ++patches_outside_rules_;
   }
 }
 

@@ -1,10 +1,13 @@
 // Reads a JD-800 SysEx file that nobody vouches for and says whether it is
-// valid: every message framed, Roland JD-800 DT1 with a true checksum and
-// 7-bit data; the instrument's memory rebuilt by address, whatever the message
-// sizes, with its ranges, overlaps and gaps; the whole patches it writes, and,
-// on request, every byte of each of them against Orvanel's rules.
+// valid: every message framed, Roland JD-800 DT1 for a unit that exists, with
+// a true checksum and 7-bit data, writing where the instrument has memory;
+// every internal patch and the internal special setup that it writes, written
+// whole. It rebuilds the instrument's memory by address, whatever the message
+// sizes, and names the areas and the whole patches the file writes; on
+// request it holds every byte of each patch to Orvanel's rules.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -13,6 +16,7 @@
 
 #include "bank/address_space.h"
 #include "bank/bank.h"
+#include "bank/memory_areas.h"
 #include "bank/sysex_format.h"
 
 namespace orvanel {
@@ -23,7 +27,7 @@ struct CheckFault {
   std::string text;
 };
 
-// "message 4, offset 1062: checksum 05, expected 04", as the user reads it.
+// "message 4, offset 1062: checksum hex 05, expected hex 04", as the user reads it.
 std::string FaultLine(const CheckFault& fault);
 
 struct AddressRange {
@@ -39,9 +43,19 @@ struct CoveredPatch {
   std::string name;       // control characters shown as '.'
 };
 
-// A byte as two hexadecimal digits, "0A"; an address as "05 0A 7F".
+// How many bytes of a memory area the file writes.
+struct AreaWritten {
+  const MemoryArea* area;
+  std::uint32_t bytes;
+};
+
+// A byte as two hexadecimal digits, "0A"; as the user reads a value, "hex 0A";
+// an address as "05 0A 7F".
 std::string FormatByte(unsigned byte);
+std::string HexByte(unsigned byte);
 std::string FormatAddress(std::uint32_t address);
+// The unit number that the JD-800 shows for a device ID: hex 10 is unit 17.
+inline constexpr unsigned UnitNumber(std::uint8_t device) { return device - DeviceId + 17U; }
 
 class SysexCheck {
  public:
@@ -57,18 +71,23 @@ class SysexCheck {
   void Feed(std::span<const std::uint8_t> bytes);
   void Finish();
   bool WantsMore() const { return offset_ <= MaxValidFileSize; }
+  // How many of the file's bytes it read: all, or MaxValidFileSize.
+  std::uint64_t BytesRead() const { return std::min(offset_, MaxValidFileSize); }
 
   std::uint64_t FaultCount() const { return fault_count_; }
-  // Of those, the gaps between the ranges the file writes: a file that writes
-  // some patches and not others has them, and its patches are valid still.
-  std::uint64_t GapCount() const { return gap_count_; }
   const std::vector<CheckFault>& Faults() const { return faults_; }  // the first MaxListedFaults
+  // What is no fault but worth knowing: messages for several units.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   std::uint64_t Dt1Messages() const { return dt1_messages_; }
   const std::vector<std::uint8_t>& DeviceIds() const { return device_ids_; }
   const std::vector<AddressRange>& Ranges() const { return ranges_; }
+  // The memory areas the file writes into, in address order.
+  const std::vector<AreaWritten>& AreasWritten() const { return areas_written_; }
   bool WholeInternalBank() const { return whole_bank_; }
   // Every whole patch, by address: the temporary one first, then I11..I88.
   const std::vector<CoveredPatch>& CoveredPatches() const { return covered_patches_; }
+  // With the rules checked: how many of the whole patches break them.
+  std::size_t PatchesOutsideRules() const { return patches_outside_rules_; }
   // The instrument's memory as the file leaves it.
   const AddressSpace& Memory() const { return memory_; }
 
@@ -81,8 +100,9 @@ class SysexCheck {
   void DataByte(std::uint8_t byte, std::uint64_t offset);
   void EndMessage(std::uint64_t offset);
   void AbandonMessage(std::string why);
-  void FlushOverlap();
-  void CheckAddresses();
+  void CloseOverlap();
+  void CheckPlace();
+  void CheckAreas();
   void FindPatches();
   void CheckRules();
 
@@ -91,7 +111,8 @@ class SysexCheck {
   std::uint64_t offset_ = 0;  // of the next byte fed
   bool in_stray_run_ = false;
 
-  // The message being read.
+  // The message being read. Its bytes go into memory as they come, and out
+  // again if it never ends: the instrument takes a message only whole.
   std::uint64_t message_ = 0;
   std::uint64_t message_offset_ = 0;
   std::array<std::uint8_t, 8> header_{};
@@ -103,6 +124,9 @@ class SysexCheck {
   std::uint8_t pending_ = 0;
   std::uint64_t pending_offset_ = 0;
   bool past_address_space_ = false;
+  bool broken_byte_ = false;  // a byte that is no 7-bit data: its checksum cannot be judged
+  std::vector<std::pair<std::uint32_t, AddressSpace::Byte>> overwritten_;  // what it wrote over, to undo
+  std::vector<CheckFault> message_faults_;  // said once it ends
 
   // A run of this message's bytes over bytes an earlier message wrote.
   struct Overlap {
@@ -116,13 +140,15 @@ class SysexCheck {
 
   AddressSpace memory_;
   std::uint64_t fault_count_ = 0;
-  std::uint64_t gap_count_ = 0;
   std::vector<CheckFault> faults_;
+  std::vector<std::string> warnings_;
   std::uint64_t dt1_messages_ = 0;
   std::vector<std::uint8_t> device_ids_;
   std::vector<AddressRange> ranges_;
+  std::vector<AreaWritten> areas_written_;
   bool whole_bank_ = false;
   std::vector<CoveredPatch> covered_patches_;
+  std::size_t patches_outside_rules_ = 0;
 };
 
 }  // namespace orvanel

@@ -1,12 +1,12 @@
 // orvanel-bank audition: one patch to the JD-800's temporary patch, where it
 // sounds at once and overwrites no memory.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/dt1_message.h"
 #include "bank/patch_image.h"
-#include "bank/patch_number.h"
 #include "bank/patch_randomizer.h"
 #include "cli/command.h"
 #include "cli/midi_session.h"
@@ -20,29 +20,34 @@ namespace {
 
 constexpr const Option* Options[] = {&PortOption, &DeviceIdOption, &SeedOption};
 
-// Patch PATCH of the file FILE, when the file is valid and holds it whole.
-PatchImage PatchFromFile(const std::string& path, const std::string& number) {
-  const std::size_t slot = ParseSlot(number);
+// Patch PATCH of the valid file FILE, or without PATCH the one patch it
+// holds: the file that extract makes, say.
+PatchImage PatchFromFile(const std::string& path, const std::optional<std::string>& wanted) {
   const CheckedFile file = ReadValidFile(path);
-  for (const CoveredPatch& patch : file.check.CoveredPatches()) {
-    if (patch.address == SlotAddress(slot)) {
-      std::cout << PatchNumber(slot) << "  " << patch.name << "\n";
-      return PatchAt(file.check.Memory(), patch.address);
-    }
+  const std::vector<CoveredPatch>& patches = file.check.CoveredPatches();
+  const auto found = std::find_if(patches.begin(), patches.end(),
+                                  [&](const CoveredPatch& patch) { return !wanted || patch.where == *wanted; });
+  if (wanted && found == patches.end()) throw FaultError(path + ": holds no whole patch " + *wanted);
+  if (!wanted && patches.size() != 1) {
+    throw UsageError(path + (patches.empty() ? ": holds no whole patch" : ": holds " + std::to_string(patches.size()) +
+                                                                               " patches: name one as PATCH"));
   }
-  throw FaultError(path + ": holds no whole patch " + PatchNumber(slot));
+  std::cout << found->where << "  " << found->name << "\n";
+  return PatchAt(file.check.Memory(), found->address);
 }
 
 int Run(const Arguments& arguments) {
   const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
-  if (!(arguments.plain.empty() || (arguments.plain.size() == 2 && !seed))) {
-    throw UsageError("audition takes FILE and PATCH, or --seed N, or neither");
+  if (arguments.plain.size() > 2 || (!arguments.plain.empty() && seed)) {
+    throw UsageError("audition takes FILE and PATCH, FILE of one patch, or --seed N, or none of them");
   }
+  const std::optional<std::string> wanted =
+      arguments.plain.size() == 2 ? std::optional(ParsePatch(arguments.plain[1])) : std::nullopt;
 
   PatchImage patch;
   if (!arguments.plain.empty()) {
-    patch = PatchFromFile(arguments.plain[0], arguments.plain[1]);
+    patch = PatchFromFile(arguments.plain[0], wanted);
   } else {
     // Drawn as generate draws its first patch: the same seed, the same I11.
     const std::uint64_t used = seed.value_or(ClockSeed());
@@ -61,6 +66,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command AuditionCommand{
     "audition", "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
-    "(FILE PATCH | --seed N) [--port P] [--device-id N]", Options, Run, true};
+    "(FILE [PATCH] | --seed N) [--port P] [--device-id N]", Options, Run, true};
 
 }  // namespace orvanel

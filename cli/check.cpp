@@ -1,6 +1,7 @@
 // orvanel-bank check: whether JD-800 SysEx files are valid, and what each
 // writes into the instrument.
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,41 +20,102 @@ constexpr const Option* Options[] = {&RulesOption};
 
 constexpr std::size_t MaxListedRanges = 16;
 
-void Report(const std::string& path, const SysexCheck& check) {
-  std::cout << path << ": " << check.Dt1Messages() << " JD-800 DT1 message"
-            << (check.Dt1Messages() == 1 ? "" : "s");
-  if (!check.DeviceIds().empty()) {
-    std::cout << ", device ID";
-    for (std::uint8_t id : check.DeviceIds()) std::cout << " " << FormatByte(id);
+// "1 patch", "64 patches"
+std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// "23.1 MB"
+std::string Megabytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+// What the file writes, area by area in the instrument's words, and what it
+// leaves untouched.
+void ReportAreas(const std::string& path, const SysexCheck& check) {
+  std::size_t internal_patches = 0;
+  for (const CoveredPatch& patch : check.CoveredPatches()) internal_patches += patch.address != TemporaryPatchAddress;
+  std::vector<std::string> untouched;
+  for (const MemoryArea& area : MemoryAreas) {
+    const auto& written = check.AreasWritten();
+    const auto use = std::find_if(written.begin(), written.end(), [&](const AreaWritten& w) { return w.area == &area; });
+    if (use == written.end()) {
+      untouched.emplace_back(area.name);
+      continue;
+    }
+    std::cout << path << ": writes ";
+    if (&area == &InternalPatchesArea && internal_patches != 0) {
+      std::cout << (check.WholeInternalBank() ? "the whole internal bank, I11 - I88"
+                                              : Count(internal_patches, "internal patch", "internal patches"))
+                << ":\n";
+      for (const CoveredPatch& patch : check.CoveredPatches()) {
+        if (patch.address != TemporaryPatchAddress) std::cout << "  " << patch.where << "  " << patch.name << "\n";
+      }
+      if (internal_patches != PatchCount) {
+        untouched.push_back("the other " + Count(PatchCount - internal_patches, "internal patch", "internal patches"));
+      }
+    } else if (&area == &TemporaryPatchArea && use->bytes == area.size) {
+      std::cout << area.name << ":\n  temporary  " << check.CoveredPatches().front().name << "\n";
+    } else if (use->bytes == area.size) {
+      std::cout << area.name << "\n";
+    } else {
+      std::cout << Count(use->bytes, "byte", "bytes") << " of " << area.name << "\n";
+    }
+  }
+  // A file that writes nothing leaves everything untouched: no news.
+  if (untouched.empty() || check.AreasWritten().empty()) return;
+  std::cout << path << ": leaves untouched";
+  for (std::size_t i = 0; i < untouched.size(); ++i) {
+    std::cout << (i == 0 ? " " : i + 1 == untouched.size() ? " and " : ", ") << untouched[i];
+  }
+  std::cout << "\n";
+}
+
+void Report(const std::string& path, std::uint64_t size, const SysexCheck& check, bool rules) {
+  if (check.BytesRead() < size) {
+    std::cout << path << ": read the first " << Megabytes(check.BytesRead()) << " of " << Megabytes(size)
+              << "; the rest is not checked\n";
+  }
+  std::cout << path << ": " << Count(check.Dt1Messages(), "JD-800 DT1 message", "JD-800 DT1 messages");
+  for (std::size_t i = 0; i < check.DeviceIds().size(); ++i) {
+    const std::uint8_t id = check.DeviceIds()[i];
+    std::cout << (i == 0 ? ", device ID " : ", ") << HexByte(id) << " (unit " << UnitNumber(id) << ")";
   }
   std::cout << "\n";
 
   const auto& ranges = check.Ranges();
   for (std::size_t i = 0; i < std::min(ranges.size(), MaxListedRanges); ++i) {
     std::cout << path << ": covers " << FormatAddress(ranges[i].first) << " - " << FormatAddress(ranges[i].last)
-              << " (" << ranges[i].last - ranges[i].first + 1 << (ranges[i].last == ranges[i].first ? " byte)\n" : " bytes)\n");
+              << " (" << Count(ranges[i].last - ranges[i].first + 1, "byte", "bytes") << ")\n";
   }
   if (ranges.size() > MaxListedRanges) {
     std::cout << path << ": ... and " << ranges.size() - MaxListedRanges << " more ranges\n";
   }
-  if (check.WholeInternalBank()) {
-    std::cout << path << ": the whole internal bank, 05 00 00 - 06 3F 7F:\n";
-  } else if (!check.CoveredPatches().empty()) {
-    std::cout << path << ": whole patches:\n";
-  }
-  for (const CoveredPatch& patch : check.CoveredPatches()) {
-    std::cout << "  " << patch.where << "  " << patch.name << "\n";
-  }
-  for (const CheckFault& fault : check.Faults()) {
-    std::cout << path << ": " << FaultLine(fault) << "\n";
-  }
+  ReportAreas(path, check);
+  for (const std::string& warning : check.Warnings()) std::cout << path << ": warning: " << warning << "\n";
+  for (const CheckFault& fault : check.Faults()) std::cout << path << ": " << FaultLine(fault) << "\n";
   if (check.FaultCount() > check.Faults().size()) {
     std::cout << path << ": ... and " << check.FaultCount() - check.Faults().size() << " more faults\n";
+  }
+  if (rules) {
+    const std::size_t whole = check.CoveredPatches().size();
+    const std::size_t outside = check.PatchesOutsideRules();
+    std::cout << path << ": ";
+    if (whole == 0) {
+      std::cout << "holds no whole patch to hold to Orvanel's rules\n";
+    } else if (outside == 0) {
+      std::cout << Count(whole, "patch follows", "patches follow") << " Orvanel's rules\n";
+    } else {
+      std::cout << outside << " of " << Count(whole, "patch", "patches") << (outside == 1 ? " does" : " do")
+                << " not follow Orvanel's rules\n";
+    }
   }
   if (check.FaultCount() == 0) {
     std::cout << path << ": valid\n";
   } else {
-    std::cout << path << ": " << check.FaultCount() << " fault" << (check.FaultCount() == 1 ? "" : "s") << "\n";
+    std::cout << path << ": " << Count(check.FaultCount(), "fault", "faults") << "\n";
   }
 }
 
@@ -61,9 +123,11 @@ int Run(const Arguments& arguments) {
   if (arguments.plain.empty()) throw UsageError("check needs at least one FILE");
   int worst = ExitOk;
   for (const std::string& path : arguments.plain) {
-    SysexCheck check(arguments.Has(RulesOption));
+    const bool rules = arguments.Has(RulesOption);
+    SysexCheck check(rules);
+    std::uint64_t size = 0;
     try {
-      ReadInto(path, check);
+      size = ReadInto(path, check);
     } catch (const CommandError& error) {
       // The next file is checked all the same.
       Note(error.what());
@@ -71,7 +135,7 @@ int Run(const Arguments& arguments) {
       continue;
     }
     check.Finish();
-    Report(path, check);
+    Report(path, size, check, rules);
     if (check.FaultCount() != 0) worst = std::max(worst, ExitFaults);
   }
   return worst;

@@ -23,10 +23,10 @@ int Run(const Arguments& arguments) {
   if (arguments.plain.size() != 3) throw UsageError("extract takes FILE PATCH OUT");
   const std::string& path = arguments.plain[0];
   const std::string& out = arguments.plain[2];
-  const std::size_t slot = ParseSlot(arguments.plain[1]);
+  const std::string where = ParsePatch(arguments.plain[1]);
 
   const PatchFile file = ReadPatchFile(path);
-  const FilePatch& patch = file.Slot(slot);
+  const FilePatch& patch = file.Patch(where);
   const std::uint32_t address = to ? SlotAddress(*to) : TemporaryPatchAddress;
   WriteToolFile(out, Dt1Messages(address, patch.image), arguments.Has(ForceOption));
   std::cout << (to ? PatchNumber(*to) : "temporary") << "  " << ShownPatchName(patch.image) << "  from " << path

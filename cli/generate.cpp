@@ -7,13 +7,11 @@
 
 #include "bank/patch_randomizer.h"
 #include "bank/patch_variation.h"
-#include "bank/sysex_writer.h"
+#include "bank/dt1_message.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/patch_source.h"
 #include "cli/tool_file.h"
-#include "runtime/in_out_error.h"
-#include "runtime/output_file.h"
 #include "runtime/random.h"
 
 namespace orvanel {
@@ -91,6 +89,7 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.plain.front();
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
   const std::optional<std::string> from = arguments.Value(FromOption);
+  if (from && from->empty()) throw BadValue(FromOption);  // an unset variable, most likely
   if (!from && (arguments.Has(AmountOption) || arguments.Has(KeepOption))) {
     throw UsageError("--amount and --keep vary a patch: name it with --from");
   }
@@ -112,18 +111,16 @@ int Run(const Arguments& arguments) {
   } else {
     variation->FromBank(BankOf(source->file), bank);
   }
-  try {
-    // Without --force the file is made new in the same step as it is
-    // checked for, so a file that appears meanwhile is never replaced.
-    WriteBank(path, bank, arguments.Has(ForceOption) ? CreateMode::Replace : CreateMode::New);
-  } catch (const EInOutError& error) {
-    throw WriteError(path, error);
-  }
+  // The bank file as the window writes it, byte for byte, but whole or not
+  // at all.
+  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));
   if (const std::size_t outside = source ? BytesOutsideRules(*source) : 0; outside != 0) {
     Note(*from + ": " + std::to_string(outside) + " byte" + (outside == 1 ? "" : "s") +
          " outside Orvanel's rules, brought within them");
   }
-  std::cout << "seed " << used << "\n";
+  std::cout << "seed " << used << std::endl;
+  // The bank is written; its seed must not be lost with the output.
+  if (!std::cout) throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));
   return ExitOk;
 }
 

@@ -1,6 +1,8 @@
 // orvanel-bank: makes banks from the command line and checks JD-800 SysEx
 // files, with the same rules, generator and writer as the window; sends them
 // to the instrument and takes its bank back over MIDI.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -36,7 +38,15 @@ int Run(const std::vector<std::string>& words) {
   if (line.command->needs_midi && !MidiInThisBuild) {
     throw UsageError(std::string(line.command->name) + ": MIDI is not in this build");
   }
-  return line.command->run(line.arguments);
+  const int code = line.command->run(line.arguments);
+  // A report that did not reach its reader is no report: /dev/full, a
+  // closed pipe.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout) {
+    throw FaultError(std::string("cannot write to standard output") + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+  }
+  return code;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -35,6 +36,29 @@ std::size_t ParseSlot(std::string_view text) {
   std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
   error.append(text).append("' is no internal patch: name one from I11 to I88");
   throw UsageError(error);
+}
+
+namespace {
+
+bool IsTemporary(std::string_view text) {
+  constexpr std::string_view Temporary = "temporary";
+  return text.size() == Temporary.size() &&
+         std::equal(text.begin(), text.end(), Temporary.begin(), [](char a, char b) { return (a | 0x20) == b; });
+}
+
+}  // namespace
+
+std::string ParsePatch(std::string_view text) {
+  if (IsTemporary(text)) return "temporary";
+  if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return PatchNumber(*slot);
+  std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
+  error.append(text).append("' is no patch: name one from I11 to I88, or temporary");
+  throw UsageError(error);
+}
+
+bool LooksLikePatch(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return IsTemporary(text) || (text.size() == 3 && (text[0] | 0x20) == 'i' && digit(text[1]) && digit(text[2]));
 }
 
 std::optional<std::size_t> ReadSlot(const Arguments& arguments, const Option& option) {

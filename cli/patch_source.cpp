@@ -8,13 +8,14 @@
 
 namespace orvanel {
 
-const FilePatch& PatchFile::Slot(std::size_t slot) const {
-  const std::string where = PatchNumber(slot);
+const FilePatch& PatchFile::Patch(const std::string& where) const {
   for (const FilePatch& patch : patches) {
     if (patch.where == where) return patch;
   }
   throw UsageError(path + ": no whole patch " + where + " in it (it holds " + List() + ")");
 }
+
+const FilePatch& PatchFile::Slot(std::size_t slot) const { return Patch(PatchNumber(slot)); }
 
 std::string PatchFile::List() const {
   constexpr std::size_t Listed = 8;
@@ -24,12 +25,9 @@ std::string PatchFile::List() const {
   return list;
 }
 
-PatchFile ReadPatchFile(const std::string& path) {
-  SysexCheck check(false);
-  ReadInto(path, check);
-  check.Finish();
-  if (const std::uint64_t faults = check.FaultCount() - check.GapCount(); faults != 0) {
-    throw UsageError(path + ": not a valid JD-800 file (" + std::to_string(faults) + " fault" +
+PatchFile PatchFileOf(const std::string& path, const SysexCheck& check) {
+  if (const std::uint64_t faults = check.FaultCount(); faults != 0) {
+    throw FaultError(path + ": not a valid JD-800 file (" + std::to_string(faults) + " fault" +
                      (faults == 1 ? "" : "s") + "; orvanel-bank check names them)");
   }
   PatchFile file{path, {}, check.WholeInternalBank()};
@@ -40,16 +38,26 @@ PatchFile ReadPatchFile(const std::string& path) {
   return file;
 }
 
-Source ReadSource(std::string_view source, bool whole_bank) {
+PatchFile ReadPatchFile(const std::string& path) {
+  SysexCheck check(false);
+  ReadInto(path, check);
+  check.Finish();
+  return PatchFileOf(path, check);
+}
+
+SourceName ParseSource(std::string_view source) {
   const std::size_t colon = source.rfind(':');
-  const bool names_patch = colon != std::string_view::npos && colon != 0 &&
-                           source.find_first_of("/\\", colon) == std::string_view::npos;
-  const std::string path(names_patch ? source.substr(0, colon) : source);
-  const std::optional<std::size_t> slot =
-      names_patch ? std::optional(ParseSlot(source.substr(colon + 1))) : std::nullopt;
-  Source read{ReadPatchFile(path), {}};
-  if (slot) {
-    read.patch = read.file.Slot(*slot);
+  if (colon == std::string_view::npos || colon == 0 || !LooksLikePatch(source.substr(colon + 1))) {
+    return {std::string(source), std::nullopt};
+  }
+  return {std::string(source.substr(0, colon)), ParsePatch(source.substr(colon + 1))};
+}
+
+Source SourceOf(PatchFile file, const std::optional<std::string>& patch, bool whole_bank) {
+  Source read{std::move(file), {}};
+  const std::string& path = read.file.path;
+  if (patch) {
+    read.patch = read.file.Patch(*patch);
   } else if (read.file.patches.size() == 1) {
     read.patch = read.file.patches.front();
   } else if (!(whole_bank && read.file.whole_bank)) {
@@ -57,6 +65,11 @@ Source ReadSource(std::string_view source, bool whole_bank) {
                      ")" + (whole_bank ? " but not a whole bank" : "") + ": name one as " + path + ":PATCH");
   }
   return read;
+}
+
+Source ReadSource(std::string_view source, bool whole_bank) {
+  const SourceName name = ParseSource(source);
+  return SourceOf(ReadPatchFile(name.path), name.patch, whole_bank);
 }
 
 }  // namespace orvanel

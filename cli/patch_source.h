@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bank/patch_image.h"
+#include "bank/sysex_check.h"
 
 namespace orvanel {
 
@@ -22,26 +23,37 @@ struct PatchFile {
   std::vector<FilePatch> patches;  // every whole patch, by address: the temporary one first
   bool whole_bank = false;
 
-  // The patch in internal slot `slot`; a usage error when the file does not
-  // hold it whole.
+  // The patch `where` ("temporary", "I23"); a usage error when the file
+  // does not hold it whole.
+  const FilePatch& Patch(const std::string& where) const;
   const FilePatch& Slot(std::size_t slot) const;
   // "temporary, I11, I12" (the first few).
   std::string List() const;
 };
 
-// Reads `path`: a file that check finds valid (gaps between the ranges it
-// writes aside) and that writes at least one whole patch; otherwise a usage
-// error that says why.
+// Reads `path`: a file that check finds valid and that writes at least one
+// whole patch. A file with faults is a fault; one that cannot be read, or
+// holds no whole patch, a usage error.
 PatchFile ReadPatchFile(const std::string& path);
+// The same of a file already checked.
+PatchFile PatchFileOf(const std::string& path, const SysexCheck& check);
 
 // A SOURCE: "FILE:PATCH" stands for that patch of FILE, "FILE" for the one
-// patch the file holds or, where `whole_bank` allows, for a whole bank. The
-// text after the last ':' names a patch when it holds no folder separator, so
-// that "C:\bank.syx" is a file.
+// patch the file holds or, where `whole_bank` allows, for a whole bank. Only
+// a patch's name after the last ':' splits it, so that "take 12:30.syx" and
+// "C:\bank.syx" are files.
 struct Source {
   PatchFile file;
   std::optional<FilePatch> patch;  // none for a whole bank
 };
 Source ReadSource(std::string_view source, bool whole_bank);
+
+// Its steps: the file and the patch a SOURCE names, and what they stand for.
+struct SourceName {
+  std::string path;
+  std::optional<std::string> patch;  // "temporary", "I23"
+};
+SourceName ParseSource(std::string_view source);
+Source SourceOf(PatchFile file, const std::optional<std::string>& patch, bool whole_bank);
 
 }  // namespace orvanel

@@ -1,9 +1,10 @@
 // orvanel-bank send: a valid file to the JD-800, at the pace it takes it.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "bank/patch_number.h"
+#include "bank/memory_areas.h"
 #include "cli/command.h"
 #include "cli/midi_session.h"
 #include "cli/options.h"
@@ -20,29 +21,34 @@ constexpr Option YesOption{"--yes", "", "",
                            "on a terminal; refuse without one)"};
 constexpr const Option* Options[] = {&PortOption, &IntervalOption, &DeviceIdOption, &YesOption};
 
-// The internal patches that the file writes into, whole or in part.
-std::vector<std::size_t> SlotsWritten(const AddressSpace& memory) {
-  std::vector<std::size_t> slots;
-  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
-    if (memory.NextWhere(true, SlotAddress(slot)) < SlotAddress(slot) + PatchSize) slots.push_back(slot);
+// The internal patches a valid file writes, each whole, by slot.
+std::vector<CoveredPatch> InternalPatches(const SysexCheck& check) {
+  std::vector<CoveredPatch> patches;
+  for (const CoveredPatch& patch : check.CoveredPatches()) {
+    if (patch.address != TemporaryPatchAddress) patches.push_back(patch);
   }
-  return slots;
+  return patches;
 }
 
-std::string SlotsText(const std::vector<std::size_t>& slots) {
-  if (slots.size() == 1) return "internal patch " + PatchNumber(slots.front());
-  std::string text = std::to_string(slots.size()) + " internal patches, ";
-  if (slots.back() - slots.front() + 1 == slots.size()) return text + PatchNumber(slots.front()) + " - " + PatchNumber(slots.back());
-  for (const std::size_t slot : slots) text += PatchNumber(slot) + (slot == slots.back() ? "" : " ");
+std::string SlotsText(const std::vector<CoveredPatch>& patches) {
+  if (patches.size() == 1) return "internal patch " + patches.front().where;
+  std::string text = std::to_string(patches.size()) + " internal patches";
+  const std::size_t first = (patches.front().address - BankBaseAddress) / PatchSize;
+  const std::size_t last = (patches.back().address - BankBaseAddress) / PatchSize;
+  if (last - first + 1 == patches.size()) return text + ", " + patches.front().where + " - " + patches.back().where;
   return text;
 }
 
-// Says what the file will overwrite, and asks; anything but yes ends the
-// command.
-void ConfirmOverwrite(const std::string& path, const std::vector<std::size_t>& slots, const MidiPort& port,
-                      Interrupts& interrupts) {
-  std::cerr << path << " writes " << SlotsText(slots) << ": what the JD-800 holds there now will be replaced.\n"
-            << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
+// Says all that the file will replace in internal memory, and asks; anything
+// but yes ends the command.
+void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const MidiPort& port, Interrupts& interrupts) {
+  const std::vector<CoveredPatch> patches = InternalPatches(check);
+  const bool setup = check.Memory().AllWritten(InternalSpecialSetupArea.first, InternalSpecialSetupArea.size);
+  std::string what = patches.empty() ? "" : SlotsText(patches);
+  if (setup) what += (what.empty() ? "" : " and ") + std::string(InternalSpecialSetupArea.name);
+  std::cerr << path << " writes " << what << ": what the JD-800 holds there now will be replaced.\n";
+  for (const CoveredPatch& patch : patches) std::cerr << "  " << patch.where << "  " << patch.name << "\n";
+  std::cerr << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
             << "first with: orvanel-bank receive backup.syx\n";
   if (!StdinIsTerminal()) throw UsageError("no terminal to ask: add --yes to send all the same");
   const std::optional<std::string> answer = Ask("Send to " + PortText(port) + "? [y/N] ", interrupts);
@@ -61,10 +67,13 @@ int Run(const Arguments& arguments) {
   const std::vector<SysexMessage> messages = SplitMessages(bytes);
   const std::vector<Microseconds> departures = Departures(messages, interval);
 
-  const std::vector<std::size_t> slots = SlotsWritten(file.check.Memory());
+  const bool internal = std::any_of(file.check.AreasWritten().begin(), file.check.AreasWritten().end(),
+                                    [](const AreaWritten& area) { return area.area->internal; });
   Confirm confirm;
-  if (!slots.empty() && !arguments.Has(YesOption)) {
-    confirm = [&](const MidiPort& port, Interrupts& interrupts) { ConfirmOverwrite(path, slots, port, interrupts); };
+  if (internal && !arguments.Has(YesOption)) {
+    confirm = [&](const MidiPort& port, Interrupts& interrupts) {
+      ConfirmOverwrite(path, file.check, port, interrupts);
+    };
   }
   SendToOutput(arguments.Value(PortOption), "send", messages, departures, confirm);
   return ExitOk;

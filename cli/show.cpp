@@ -24,13 +24,13 @@ int Run(const Arguments& arguments) {
   if (arguments.plain.empty()) throw UsageError("show needs a FILE");
   if (arguments.plain.size() > 2) throw UsageError("show takes FILE and at most one PATCH");
   const std::string& path = arguments.plain[0];
-  const std::optional<std::size_t> slot =
-      arguments.plain.size() == 2 ? std::optional(ParseSlot(arguments.plain[1])) : std::nullopt;
+  const std::optional<std::string> patch =
+      arguments.plain.size() == 2 ? std::optional(ParsePatch(arguments.plain[1])) : std::nullopt;
 
   const PatchFile file = ReadPatchFile(path);
   std::vector<const FilePatch*> shown;
-  if (slot) {
-    shown.push_back(&file.Slot(*slot));
+  if (patch) {
+    shown.push_back(&file.Patch(*patch));
   } else {
     for (const FilePatch& each : file.patches) shown.push_back(&each);
   }
@@ -47,8 +47,6 @@ int Run(const Arguments& arguments) {
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
     out.clear();
   }
-  std::cout.flush();
-  if (!std::cout) throw FaultError("cannot write the listing");
   return ExitOk;
 }
 

@@ -9,9 +9,10 @@
 
 namespace orvanel {
 
-void ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept) {
+std::uint64_t ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept) {
   try {
     InputFile file(path);
+    const std::uint64_t size = file.Size();
     std::array<std::uint8_t, 65536> buffer;
     while (check.WantsMore()) {
       const std::size_t got = file.Read(buffer);
@@ -19,6 +20,7 @@ void ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8
       check.Feed({buffer.data(), got});
       if (kept != nullptr) kept->insert(kept->end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
     }
+    return size;
   } catch (const EInOutError& error) {
     throw UsageError(path + ": cannot read: " + error.SystemText());
   }

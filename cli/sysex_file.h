@@ -11,10 +11,10 @@
 namespace orvanel {
 
 // Reads `path` in pieces into `check`, never past what a valid file can
-// hold, keeping the bytes in `kept` when it is given. A file that cannot be
-// read is a usage error: "FILE: cannot read: No such file or directory".
-// `check` still wants Finish.
-void ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept = nullptr);
+// hold, keeping the bytes in `kept` when it is given; returns the file's
+// size. A file that cannot be read is a usage error: "FILE: cannot read: No
+// such file or directory". `check` still wants Finish.
+std::uint64_t ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept = nullptr);
 
 // A file read whole and checked.
 struct CheckedFile {

@@ -19,6 +19,8 @@ class InputFile {
 
   // Fills the front of `buffer`: the count read, 0 at the end of the file.
   std::size_t Read(std::span<std::uint8_t> buffer);
+  // Its size in bytes, as the system has it now.
+  std::uint64_t Size() const;
 
  private:
   std::intptr_t handle_;  // a descriptor or a HANDLE

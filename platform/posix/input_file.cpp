@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/posix/system_error.h"
@@ -22,6 +23,12 @@ std::size_t InputFile::Read(std::span<std::uint8_t> buffer) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw SystemError(errno);
   }
+}
+
+std::uint64_t InputFile::Size() const {
+  struct stat status = {};
+  if (fstat(static_cast<int>(handle_), &status) != 0) throw SystemError(errno);
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 }  // namespace orvanel

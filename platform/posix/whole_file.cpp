@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/posix/file_calls.h"
 #include "platform/posix/system_error.h"
 #include "runtime/in_out_error.h"
 
@@ -13,7 +14,9 @@ namespace {
 
 [[noreturn]] void RaiseErrno() { throw SystemError(errno); }
 
-// The temporary file: hidden beside the target, removed unless it was renamed.
+// The temporary file: hidden beside the target, removed unless it was
+// renamed. Its calls go through the same seam as OutputFile's, so that a test
+// can fill the disk.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) {
@@ -22,13 +25,17 @@ class TemporaryFile {
     for (int attempt = 0;; ++attempt) {
       path_ = target.substr(0, name) + "." + target.substr(name) + "." + std::to_string(getpid()) + "-" +
               std::to_string(attempt) + ".part";
-      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd_ = ActiveFileCalls().open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return;
-      if (errno != EEXIST || attempt == 99) RaiseErrno();
+      if (errno != EEXIST || attempt == 99) {
+        const int error = errno;
+        path_.clear();
+        throw SystemError(error);
+      }
     }
   }
   ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) ActiveFileCalls().close(fd_);
     if (!path_.empty()) unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -36,7 +43,7 @@ class TemporaryFile {
 
   void Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-      const ssize_t written = write(fd_, bytes.data(), bytes.size());
+      const ssize_t written = ActiveFileCalls().write(fd_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
       if (written < 0) RaiseErrno();
       if (written == 0) throw EInOutError(DiskFullCode);
@@ -48,7 +55,7 @@ class TemporaryFile {
     if (fsync(fd_) != 0) RaiseErrno();
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) throw EInOutError(CloseFailedCode);
+    if (ActiveFileCalls().close(fd) != 0) throw SystemError(errno);
   }
 
   void RenameTo(const std::string& target, CreateMode mode) {

@@ -29,4 +29,10 @@ std::size_t InputFile::Read(std::span<std::uint8_t> buffer) {
   return got;
 }
 
+std::uint64_t InputFile::Size() const {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(AsHandle(handle_), &size)) throw LastSystemError();
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 }  // namespace orvanel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <windows.h>
 
+#include "platform/win32/file_calls.h"
 #include "platform/win32/system_message.h"
 #include "platform/win32/utf16.h"
 #include "runtime/in_out_error.h"
@@ -11,7 +12,8 @@ namespace orvanel {
 namespace {
 
 // The temporary file: hidden beside the target, removed unless it was moved
-// into place.
+// into place. Its calls go through the same seam as OutputFile's, so that a
+// test can fill the disk.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) {
@@ -20,7 +22,8 @@ class TemporaryFile {
     for (int attempt = 0;; ++attempt) {
       path_ = Utf16(target.substr(0, name) + "." + target.substr(name) + "." +
                     std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".part");
-      handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+      handle_ = ActiveFileCalls().create(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                                         nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) return;
       if (GetLastError() != ERROR_FILE_EXISTS || attempt == 99) {
         path_.clear();
@@ -29,7 +32,7 @@ class TemporaryFile {
     }
   }
   ~TemporaryFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (handle_ != INVALID_HANDLE_VALUE) ActiveFileCalls().close(handle_);
     if (!path_.empty()) DeleteFileW(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -39,7 +42,7 @@ class TemporaryFile {
     while (!bytes.empty()) {
       DWORD written = 0;
       const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
-      if (!WriteFile(handle_, bytes.data(), wanted, &written, nullptr)) throw LastSystemError();
+      if (!ActiveFileCalls().write(handle_, bytes.data(), wanted, &written, nullptr)) throw LastSystemError();
       if (written == 0) throw EInOutError(DiskFullCode);
       bytes = bytes.subspan(written);
     }
@@ -49,7 +52,7 @@ class TemporaryFile {
     if (!FlushFileBuffers(handle_)) throw LastSystemError();
     const HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) throw EInOutError(CloseFailedCode);
+    if (!ActiveFileCalls().close(handle)) throw LastSystemError();
   }
 
   void MoveTo(const std::string& target, CreateMode mode) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
 #include "bank/sysex_writer.h"
 #include "bank/version.h"
 #include "runtime/random.h"
@@ -51,10 +53,14 @@ TEST_F(BankTool, GenerateReplacesAFileOnlyWithForce) {
   EXPECT_EQ(ReadBytes(Path("old.syx")).size(), SysexFileSize);
 }
 
-TEST_F(BankTool, GenerateReportsFileErrorsInTheWindowsWords) {
+TEST_F(BankTool, GenerateReportsFileErrorsInTheSystemsWords) {
   const ToolRun run = Tool({"generate", Path("missing/bank.syx"), "--seed", "1"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": Invalid filename.\n");
+#ifdef _WIN32
+  EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": The system cannot find the path specified\n");
+#else
+  EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": No such file or directory\n");
+#endif
   EXPECT_EQ(run.out, "");
 }
 
@@ -77,8 +83,10 @@ TEST_F(BankTool, CheckPassesEveryBankGenerateWrites) {
     ASSERT_EQ(Tool({"generate", Path("bank.syx"), "--seed", seed, "--force"}).exit_code, 0);
     const ToolRun run = Tool({"check", "--rules", Path("bank.syx")});
     EXPECT_EQ(run.exit_code, 0) << run.out;
-    EXPECT_TRUE(Contains(run.out, ": 96 JD-800 DT1 messages, device ID 10\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": 96 JD-800 DT1 messages, device ID hex 10 (unit 17)\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, ": covers 05 00 00 - 06 3F 7F (24576 bytes)\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": writes the whole internal bank, I11 - I88:\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": 64 patches follow Orvanel's rules\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n  I11  www.orvanel.org \n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n  I88  www.orvanel.org \n")) << run.out;
     EXPECT_TRUE(run.out.ends_with(": valid\n")) << run.out;
@@ -111,7 +119,10 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
          file.erase(file.begin() + 10 * B, file.begin() + 11 * B);
          return file;
        },
-       {"message 11, offset 2668: no data for 05 14 00 - 05 15 7F"}},
+       {"message 10, offset 2402: writes only part of patch I17, 256 of its 384 bytes: 05 14 00 - 05 14 7F is "
+        "left out",
+        "message 11, offset 2668: writes only part of patch I18, 256 of its 384 bytes: 05 15 00 - 05 15 7F is "
+        "left out"}},
       {"a wrong address",
        [&] {
          Bytes file = valid;
@@ -126,7 +137,7 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
          file[2 * B + 8 + 5] = 0x80;
          return file;
        },
-       {"message 3, offset 545: byte 80 is not 7-bit data"}},
+       {"message 3, offset 545: byte hex 80 is not 7-bit data"}},
       {"another model's message mixed in",
        [&] {
          Bytes file = valid;
@@ -134,7 +145,7 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
          file.insert(file.begin() + B, other.begin(), other.end());
          return file;
        },
-       {"message 2, offset 266: model 16 is not the JD-800 (3D): skipped"}},
+       {"message 2, offset 266: model hex 16 is not the JD-800's (hex 3D): skipped"}},
       {"a byte outside its rule",
        [&] {
          Bank broken = bank;
@@ -166,7 +177,7 @@ TEST_F(BankTool, CheckRebuildsABankFromMessagesOfAnySize) {
 
   const ToolRun run = Tool({"check", "--rules", Path("resized.syx")});
   EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(Contains(run.out, ": the whole internal bank, 05 00 00 - 06 3F 7F:\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, ": writes the whole internal bank, I11 - I88:\n")) << run.out;
   EXPECT_TRUE(run.out.ends_with(": valid\n")) << run.out;
 }
 
@@ -182,7 +193,7 @@ TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
   const Case cases[] = {
       {"empty", {}, "offset 0: the file is empty"},
       {"one byte", {0xF0}, "message 1, offset 0: ends without F7 at the end of the file"},
-      {"two bytes", {0x41, 0x10}, "offset 0: bytes outside any message, from 41 on"},
+      {"two bytes", {0x41, 0x10}, "offset 0: bytes outside any message, from hex 41 on"},
       {"three bytes", {0xF0, 0x41, 0xF7}, "message 1, offset 0: ends at offset 2 inside its header"},
       {"F0 with no F7", {0xF0, 0x41, 0x10, 0x3D, 0x12, 0x05, 0x00, 0x00, 0x01}, "ends without F7 at the end"},
       {"F0 inside a message", {0xF0, 0x41, 0x10, 0xF0, 0x43, 0xF7},
@@ -203,7 +214,49 @@ TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
   std::filesystem::resize_file(testing::Utf8Path(huge), 1ULL << 30U);
   const ToolRun run = Tool({"check", huge});
   EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.starts_with(huge + ": read the first 23.1 MB of 1073.7 MB; the rest is not checked\n"))
+      << run.out;
   EXPECT_TRUE(Contains(run.out, "more than a valid JD-800 file can hold: not read further")) << run.out;
+}
+
+// Files that owners have, in the instrument's words: every area written,
+// and what is left as it was.
+TEST_F(BankTool, CheckNamesWhatAFileWritesAndLeavesUntouched) {
+  const Bank bank = SeededBank(12);
+  const auto slot = [&](std::size_t k) { return std::span(bank).subspan(k * PatchSize, PatchSize); };
+  Bytes setup(5378, 0x20);
+  Bytes backup = Dt1Messages(InternalSpecialSetupAddress, setup);
+  const Bytes patches = Dt1Messages(BankBaseAddress, bank);
+  backup.insert(backup.end(), patches.begin(), patches.end());
+  Bytes separate = Dt1Messages(SlotAddress(0), slot(0));
+  for (const std::size_t k : {35, 63}) {
+    const Bytes more = Dt1Messages(SlotAddress(k), slot(k));
+    separate.insert(separate.end(), more.begin(), more.end());
+  }
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> lines;  // each after the file's name
+  };
+  const Case cases[] = {
+      {"separate.syx", separate,
+       {": writes 3 internal patches:\n  I11  www.orvanel.org \n  I54  www.orvanel.org \n  I88  www.orvanel.org \n",
+        ": leaves untouched the temporary patch, the temporary special setup, the system area, the part area, the "
+        "internal special setup and the other 61 internal patches\n"}},
+      {"backup.syx", backup,
+       {": writes the internal special setup\n", ": writes the whole internal bank, I11 - I88:\n",
+        ": leaves untouched the temporary patch, the temporary special setup, the system area and the part area\n"}},
+      {"edit.syx", Dt1Messages(TemporaryPatchAddress + 0x21, Bytes{0x0F}),
+       {": writes 1 byte of the temporary patch\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(c.name), c.file);
+    const ToolRun run = Tool({"check", Path(c.name)});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    for (const std::string& line : c.lines) EXPECT_TRUE(Contains(run.out, Path(c.name) + line)) << line << run.out;
+    EXPECT_TRUE(run.out.ends_with(Path(c.name) + ": valid\n")) << run.out;
+  }
 }
 
 TEST_F(BankTool, UsageErrorsAndUnreadableFilesExit2) {
@@ -280,7 +333,7 @@ TEST_F(BankTool, ExportWritesAStandardMidiFileTimedAsSendTimesIt) {
   WriteBytes(Path("faulty.syx"), faulty);
   const ToolRun refused = Tool({"export", Path("faulty.syx"), Path("faulty.mid")});
   EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_TRUE(Contains(refused.err, "message 1, offset 100: byte 80 is not 7-bit data")) << refused.err;
+  EXPECT_TRUE(Contains(refused.err, "message 1, offset 100: byte hex 80 is not 7-bit data")) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(Path("faulty.mid")));
   EXPECT_EQ(Tool({"export", Path("bank.syx")}).exit_code, 2);
   EXPECT_EQ(Tool({"export", Path("bank.syx"), Path("x.mid"), "--interval", "-5"}).exit_code, 2);

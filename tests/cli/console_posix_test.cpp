@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/posix/file_calls.h"
 #include "runtime/in_out_error.h"
 #include "runtime/interrupts.h"
 #include "runtime/whole_file.h"
@@ -63,6 +64,36 @@ TEST(WholeFile, LeavesWhatIsThereAsItWasWhenTheRenameFails) {
   WriteBytes(path + "/inside", {9, 9});
   EXPECT_EQ(CodeOf([&] { WriteWholeFile(path, Bytes{1}, CreateMode::Replace); }), 5);  // "File access denied"
   EXPECT_EQ(ReadBytes(path + "/inside"), (Bytes{9, 9}));
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"backup.syx"});
+}
+
+// The disk fills half way through: a short write, then ENOSPC.
+ssize_t FillingWrite(int fd, const void* data, size_t size) {
+  static int calls = 0;
+  if (++calls % 2 == 1) return ::write(fd, data, size / 2);
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST(WholeFile, AFullDiskLeavesWhatWasThereAndNoTemporaryFile) {
+  TempFolder folder;
+  const std::string path = folder / "backup.syx";
+  WriteBytes(path, {1, 2, 3});
+  const FileCalls saved = ActiveFileCalls();
+  ActiveFileCalls().write = FillingWrite;
+  std::string said;
+  const int code = CodeOf([&] {
+    try {
+      WriteWholeFile(path, Bytes(25536, 4), CreateMode::Replace);
+    } catch (const EInOutError& error) {
+      said = error.SystemText();
+      throw;
+    }
+  });
+  ActiveFileCalls() = saved;
+  EXPECT_EQ(code, 112);
+  EXPECT_EQ(said, "No space left on device");
+  EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
   EXPECT_EQ(FileNames(folder), std::vector<std::string>{"backup.syx"});
 }
 

@@ -158,8 +158,9 @@ TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
 
   const ToolRun check = Tool({"check", "--rules", Path("t.syx"), Path("s.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": whole patches:\n  temporary  www.orvanel.org \n")) << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": whole patches:\n  I88  www.orvanel.org \n")) << check.out;
+  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": writes the temporary patch:\n  temporary  www.orvanel.org \n"))
+      << check.out;
+  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": writes 1 internal patch:\n  I88  www.orvanel.org \n")) << check.out;
 }
 
 TEST_F(PatchTool, ExtractThenMergeGivesTheBankBack) {
@@ -192,9 +193,9 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
 
   const ToolRun check = Tool({"check", Path("keepers.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, ": whole patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n" +
-                                      Path("keepers.syx") + ": valid\n"))
+  EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n"))
       << check.out;
+  EXPECT_TRUE(check.out.ends_with(Path("keepers.syx") + ": valid\n")) << check.out;
 }
 
 TEST_F(PatchTool, ExtractAndMergeReplaceAFileOnlyWithForce) {
@@ -321,8 +322,8 @@ TEST_F(PatchTool, ShowListsEveryPatchOfABankOrTheOneNamed) {
   EXPECT_EQ(Lines(one.out).size(), 1 + 78 + 1 + 72U);  // without the name and the two unused bytes
 }
 
-TEST_F(PatchTool, BadInputSaysWhyExits2AndLeavesNoFile) {
-  WriteBytes(Path("partial.syx"), Dt1(0x14000, SlotOf(bank, 0).data(), 200));
+TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
+  WriteBytes(Path("partial.syx"), Dt1(TemporaryPatchAddress, SlotOf(bank, 0).data(), 200));
   Bytes broken = ReadBytes(Path("bank.syx"));
   broken[264] ^= 1;  // the first checksum
   WriteBytes(Path("broken.syx"), broken);
@@ -335,28 +336,36 @@ TEST_F(PatchTool, BadInputSaysWhyExits2AndLeavesNoFile) {
   struct Case {
     std::vector<std::string> arguments;
     std::string says;
+    int exit_code = 2;  // a usage error; 1 for a file with faults
   };
-  const std::string no_patch = "is no internal patch: name one from I11 to I88\n";
+  const std::string no_slot = "is no internal patch: name one from I11 to I88\n";
+  const std::string no_patch = "is no patch: name one from I11 to I88, or temporary\n";
   const std::string locks = "the locks are name, patch, eq, midi-tx, effects, control, lfo, wg, pitch-env, tvf, "
                             "tva, A, B, C, D\n";
   const std::string amount = "--amount takes a whole number of percent from 0 to 100\n";
   const Case cases[] = {
       {{"generate", out, "--from", bank_file + ":I19", "--amount", "10"}, "'I19' " + no_patch},
       {{"generate", out, "--from", bank_file + ":I91", "--amount", "10"}, "'I91' " + no_patch},
-      {{"generate", out, "--from", bank_file + ":", "--amount", "10"}, "'' " + no_patch},
+      // What follows the last ':' is no patch's name, so it is all a file's.
+      {{"generate", out, "--from", bank_file + ":", "--amount", "10"}, "bank.syx:: cannot read: "},
+      {{"generate", out, "--from", bank_file + ":12.30", "--amount", "10"}, "bank.syx:12.30: cannot read: "},
+      {{"generate", out, "--from", "", "--amount", "10"}, "--from takes FILE or FILE:PATCH\n"},
       {{"extract", bank_file, "I90", out}, "'I90' " + no_patch},
-      {{"extract", bank_file, "I11", out, "--to", "I09"}, "--to: 'I09' " + no_patch},
+      {{"extract", bank_file, "I11", out, "--to", "I09"}, "--to: 'I09' " + no_slot},
       {{"merge", out, bank_file + ":I00"}, "'I00' " + no_patch},
-      {{"merge", out, bank_file + ":I11", "--at", "J11"}, "--at: 'J11' " + no_patch},
+      {{"merge", out, bank_file + ":I11", "--at", "J11"}, "--at: 'J11' " + no_slot},
       {{"show", bank_file, "I89"}, "'I89' " + no_patch},
       {{"generate", out, "--from", Path("partial.syx"), "--amount", "10"}, "partial.syx: holds no whole patch\n"},
       {{"extract", Path("partial.syx"), "I11", out}, "partial.syx: holds no whole patch\n"},
       {{"merge", out, Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"show", Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"generate", out, "--from", Path("missing.syx"), "--amount", "10"}, "missing.syx: cannot read: "},
-      {{"extract", Path("broken.syx"), "I11", out}, "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank "
-                                                    "check names them)\n"},
+      {{"extract", Path("broken.syx"), "I11", out},
+       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n", 1},
+      {{"show", Path("broken.syx")}, "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
       {{"extract", Path("two.syx"), "I13", out}, "two.syx: no whole patch I13 in it (it holds I11, I12)\n"},
+      {{"extract", Path("two.syx"), "temporary", out}, "two.syx: no whole patch temporary in it (it holds I11, I12)\n"},
       {{"merge", out, Path("two.syx")}, "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") +
                                             ":PATCH\n"},
       {{"generate", out, "--from", Path("two.syx"), "--amount", "10"}, "but not a whole bank: name one as "},
@@ -378,7 +387,7 @@ TEST_F(PatchTool, BadInputSaysWhyExits2AndLeavesNoFile) {
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.arguments);
-    EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << ::testing::PrintToString(c.arguments);
     EXPECT_TRUE(run.err.starts_with("orvanel-bank: ") && Contains(run.err, c.says))
         << ::testing::PrintToString(c.arguments) << "\n" << run.err;
     EXPECT_EQ(run.out, "");

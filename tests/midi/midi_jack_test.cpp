@@ -9,6 +9,7 @@
 #include <pty.h>
 
 #include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
 #include "bank/patch_randomizer.h"
 #include "bank/sysex_writer.h"
 #include "midi/jack_client.h"
@@ -198,6 +199,48 @@ TEST_F(MidiCommands, ReceiveFedBySendWritesTheFileThatWasSent) {
   EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
 }
 
+// Files that owners have: patches in slots apart, and a whole backup with the
+// internal special setup.
+TEST_F(MidiCommands, FilesWithGapsAndBackupsArriveWhole) {
+  const Bank bank = SeededBank(20);
+  const auto slot = [&](std::size_t k) { return std::span(bank).subspan(k * PatchSize, PatchSize); };
+  Bytes separate = Dt1Messages(SlotAddress(0), slot(0));
+  for (const std::size_t k : {35, 63}) {
+    const Bytes more = Dt1Messages(SlotAddress(k), slot(k));
+    separate.insert(separate.end(), more.begin(), more.end());
+  }
+  Bytes backup = Dt1Messages(InternalSpecialSetupAddress, Bytes(SpecialSetupSize, 0x31));
+  const Bytes patches = Dt1Messages(BankBaseAddress, bank);
+  backup.insert(backup.end(), patches.begin(), patches.end());
+  std::size_t before = 0;
+  for (const auto& [name, bytes] : {std::pair{"separate.syx", separate}, std::pair{"backup.syx", backup}}) {
+    SCOPED_TRACE(name);
+    const std::string file = folder / name;
+    WriteBytes(file, bytes);
+    const ToolRun run = Tool({"send", file, "--port", "instrument", "--interval", "0", "--yes"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::size_t count = Messages(bytes).size();
+    std::vector<Arrival> arrivals = instrument.WaitFor(before + count, seconds(10));
+    arrivals.erase(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(Joined(arrivals), bytes);
+    before += count;
+  }
+}
+
+TEST_F(MidiCommands, ReceiveKeepsASpecialSetupThatFollowsTheBank) {
+  Bytes dump = ReadBytes(BankFile(22));
+  const Bytes setup = Dt1Messages(InternalSpecialSetupAddress, Bytes(SpecialSetupSize, 0x2A));
+  dump.insert(dump.end(), setup.begin(), setup.end());
+  const std::string backup = folder / "backup.syx";
+  const std::unique_ptr<ToolProcess> receive = Start({"receive", backup, "--port", "instrument"});
+  ASSERT_TRUE(instrument.WaitForListener(seconds(10))) << receive->ErrSoFar();
+  instrument.Play(Messages(dump));
+  const ToolRun run = receive->Wait();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, backup + ": the internal special setup and the whole internal bank, 118 messages\n");
+  EXPECT_EQ(ReadBytes(backup), dump);
+}
+
 TEST_F(MidiCommands, ADumpCutOffHalfWayIsWrittenOnlyAtTheTimeoutAndIncomplete) {
   const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(14)));
   const std::string backup = folder / "backup.syx";
@@ -274,8 +317,8 @@ TEST_F(MidiCommands, RefusalsSendNothing) {
       {{"send", bank, "--device-id", "16", "--yes"}, 2, "--device-id takes the unit number"},
       {{"send", bank, "--interval", "fast", "--yes"}, 2, "--interval takes whole milliseconds"},
       {{"send", folder / "none.syx", "--yes"}, 2, "cannot read"},
-      {{"audition", bank, "I99", "--port", "instrument"}, 2, "'I99' is no internal patch: name one from I11 to I88"},
-      {{"audition", bank}, 2, "audition takes FILE and PATCH, or --seed N, or neither"},
+      {{"audition", bank, "I99", "--port", "instrument"}, 2, "'I99' is no patch: name one from I11 to I88, or temporary"},
+      {{"audition", bank}, 2, "bank-16.syx: holds 64 patches: name one as PATCH"},
       {{"audition", bank, "I11", "--seed", "1"}, 2, "audition takes FILE and PATCH"},
       {{"audition", faulty, "I11"}, 1, "not a valid JD-800 SysEx file"},
       {{"audition", ThreePatches(), "I45"}, 1, "holds no whole patch I45"},
