@@ -7,6 +7,14 @@ namespace orvanel {
 
 TApplication* Application = nullptr;
 
+TApplication::TApplication(char* program_name) : TComponent(nullptr), peer_(MakePeer(program_name)) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  if (Application == this) Application = nullptr;
+}
+
 void TApplication::FormCreated(TForm& form) {
   if (main_form_ == nullptr) main_form_ = &form;
 }

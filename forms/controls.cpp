@@ -8,6 +8,11 @@ namespace orvanel {
 TControl::TControl(TForm& owner, const TControlDescription& description)
     : TComponent(&owner), form_(owner), description_(description) {}
 
+TButton::TButton(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {
+  owner.AddToTabOrder(*this);
+}
+
 void TButton::Click() { RunEvent(OnClick, this); }
 
 char TButton::Accelerator() const {
@@ -22,6 +27,12 @@ char TButton::Accelerator() const {
   }
   return 0;
 }
+
+TLabel::TLabel(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {}
+
+TImage::TImage(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {}
 
 void TImage::Click() { RunEvent(OnClick, this); }
 

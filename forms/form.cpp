@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "forms/application.h"
 #include "forms/controls.h"
 
 namespace orvanel {
+
+TForm::TForm(const TFormDescription& description)
+    : TComponent(nullptr), description_(description), peer_(MakePeer(*this)) {
+  if (Application != nullptr) Application->FormCreated(*this);
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+  if (Application != nullptr) Application->FormDestroyed(*this);
+}
 
 bool TForm::DialogKey(TButton& focused, const TKeyPress& key) {
   switch (key.key) {

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "forms/component.h"
+#include "forms/peer.h"
 
 namespace orvanel {
 
@@ -71,7 +71,10 @@ class TForm : public TComponent {
 
   TFormDescription description_;
   std::vector<TButton*> tab_order_;
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
+
+// The backend's side of a form.
+PeerPointer<TForm::Peer> MakePeer(TForm& form);
 
 }  // namespace orvanel

@@ -32,14 +32,7 @@ bool TApplication::Peer::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-TApplication::TApplication(char* program_name)
-    : TComponent(nullptr), peer_(std::make_unique<Peer>(program_name)) {
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
-}
+PeerPointer<TApplication::Peer> MakePeer(char* program_name) { return NewPeer<TApplication::Peer>(program_name); }
 
 int TApplication::Run() {
   if (main_form_ != nullptr) main_form_->Show();

@@ -72,15 +72,7 @@ bool TForm::Peer::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-TForm::TForm(const TFormDescription& description)
-    : TComponent(nullptr), description_(description), peer_(std::make_unique<Peer>(*this)) {
-  if (Application != nullptr) Application->FormCreated(*this);
-}
-
-TForm::~TForm() {
-  DestroyComponents();
-  if (Application != nullptr) Application->FormDestroyed(*this);
-}
+PeerPointer<TForm::Peer> MakePeer(TForm& form) { return NewPeer<TForm::Peer>(form); }
 
 void TForm::Show() {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -7,13 +7,7 @@
 namespace orvanel {
 
 // Windows names the program itself (Title).
-TApplication::TApplication(char* /*program_name*/) : TComponent(nullptr), peer_(std::make_unique<Peer>()) {
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
-}
+PeerPointer<TApplication::Peer> MakePeer(char* /*program_name*/) { return NewPeer<TApplication::Peer>(); }
 
 int TApplication::Run() {
   if (main_form_ != nullptr) main_form_->Show();

@@ -16,11 +16,15 @@ namespace orvanel {
 struct TApplication::Peer {};
 
 struct TForm::Peer {
-  Peer() = default;
+  explicit Peer(TForm& form);
   ~Peer();
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
+  // The window's messages.
+  LRESULT Message(UINT message, WPARAM w, LPARAM l);
+
+  TForm& form;
   HWND hwnd = nullptr;
   HFONT font = nullptr;
   TButton* focused = nullptr;           // the button that has the focus, or had it last
@@ -37,15 +41,28 @@ struct ControlWindow {
   HWND hwnd = nullptr;
 };
 
-struct TButton::Peer : ControlWindow {};
+struct TButton::Peer : ControlWindow {
+  explicit Peer(const TButton& button);
+};
 
 // A transparent static: the picture shows between its letters.
-struct TLabel::Peer : ControlWindow {};
+struct TLabel::Peer : ControlWindow {
+  explicit Peer(const TLabel& label);
+};
 
 // An invisible child that takes the mouse over its area; its picture, if
 // any, is drawn by the form beneath every control, so that the label's
 // letters lie on it.
 struct TImage::Peer : ControlWindow {
+  explicit Peer(TImage& image);
+  ~Peer();
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  // The window's messages.
+  LRESULT Message(UINT message, WPARAM w, LPARAM l);
+
+  TImage& image;
   ResourceBitmap picture;
   bool pressed = false;  // the left button went down inside, and has not come up
 };
