@@ -1,6 +1,7 @@
 #include "forms/application.h"
 
 #include "forms/dialogs.h"
+#include "forms/form.h"
 #include "runtime/error_text.h"
 
 namespace orvanel {
@@ -14,6 +15,13 @@ TApplication::TApplication(char* program_name) : TComponent(nullptr), peer_(Make
 TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
+
+int TApplication::Run() {
+  if (main_form_ != nullptr) main_form_->Show();
+  return NativeRun();
+}
+
+std::string TApplication::Title() const { return NativeTitle(); }
 
 void TApplication::FormCreated(TForm& form) {
   if (main_form_ == nullptr) main_form_ = &form;

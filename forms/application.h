@@ -43,8 +43,12 @@ class TApplication : public TComponent {
   PeerPointer<Peer> peer_;
 };
 
-// The backend's side of the application.
+// The backend's side of the application: its Peer, the platform's event
+// loop, which returns the exit code once the main form has closed, and the
+// title the platform gives the program.
 PeerPointer<TApplication::Peer> MakePeer(char* program_name);
+int NativeRun();
+std::string NativeTitle();
 
 // The one application object, from its creation to the end of the program.
 extern TApplication* Application;

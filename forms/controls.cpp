@@ -15,6 +15,10 @@ TButton::TButton(TForm& owner, const TControlDescription& description)
 
 void TButton::Click() { RunEvent(OnClick, this); }
 
+void TButton::SetFocus() { NativeSetFocus(*peer_); }
+
+void TButton::SetDefault(bool is_default) { NativeSetDefault(*peer_, is_default); }
+
 char TButton::Accelerator() const {
   const std::string_view caption = Description().Caption;
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {

@@ -94,6 +94,8 @@ class TImage : public TControl {
 
 // The backend's side of the controls.
 PeerPointer<TButton::Peer> MakePeer(TButton& button);
+void NativeSetFocus(TButton::Peer& peer);
+void NativeSetDefault(TButton::Peer& peer, bool is_default);
 PeerPointer<TLabel::Peer> MakePeer(TLabel& label);
 PeerPointer<TImage::Peer> MakePeer(TImage& image);
 

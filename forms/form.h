@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/centring.h"
 #include "forms/component.h"
 #include "forms/peer.h"
 
@@ -74,7 +75,15 @@ class TForm : public TComponent {
   PeerPointer<Peer> peer_;
 };
 
-// The backend's side of a form.
+// The backend's side of a form: its Peer, and what only the platform does.
 PeerPointer<TForm::Peer> MakePeer(TForm& form);
+// The screen that forms are shown on.
+ScreenSize NativeScreenSize();
+// Shows the window with its top-left corner at `origin` on that screen, as
+// the active window.
+void NativeShow(TForm::Peer& peer, WindowOrigin origin);
+// Closes the window; the main form's ends the application.
+void NativeClose(TForm::Peer& peer);
+std::uintptr_t NativeHandle(const TForm::Peer& peer);
 
 }  // namespace orvanel

@@ -1,6 +1,5 @@
 #include "forms/application.h"
 
-#include "forms/form.h"
 #include "platform/qt/application_title.h"
 #include "platform/qt/peers.h"
 
@@ -34,13 +33,8 @@ bool TApplication::Peer::notify(QObject* receiver, QEvent* event) {
 
 PeerPointer<TApplication::Peer> MakePeer(char* program_name) { return NewPeer<TApplication::Peer>(program_name); }
 
-int TApplication::Run() {
-  if (main_form_ != nullptr) main_form_->Show();
-  return QApplication::exec();
-}
+int NativeRun() { return QApplication::exec(); }
 
-std::string TApplication::Title() const {
-  return ApplicationTitle(QCoreApplication::applicationFilePath()).toStdString();
-}
+std::string NativeTitle() { return ApplicationTitle(QCoreApplication::applicationFilePath()).toStdString(); }
 
 }  // namespace orvanel

@@ -27,9 +27,9 @@ TButton::Peer::Peer(TButton& owner)
 
 PeerPointer<TButton::Peer> MakePeer(TButton& button) { return NewPeer<TButton::Peer>(button); }
 
-void TButton::SetFocus() { peer_->setFocus(Qt::TabFocusReason); }
+void NativeSetFocus(TButton::Peer& peer) { peer.setFocus(Qt::TabFocusReason); }
 
-void TButton::SetDefault(bool is_default) { peer_->setDefault(is_default); }
+void NativeSetDefault(TButton::Peer& peer, bool is_default) { peer.setDefault(is_default); }
 
 TLabel::Peer::Peer(const TLabel& label)
     : QLabel(Text(label.Description().Caption), &label.Form().NativePeer()) {

@@ -4,9 +4,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "forms/application.h"
-#include "forms/centring.h"
-#include "forms/controls.h"
 #include "platform/qt/peers.h"
 
 namespace orvanel {
@@ -74,22 +71,21 @@ bool TForm::Peer::eventFilter(QObject* watched, QEvent* event) {
 
 PeerPointer<TForm::Peer> MakePeer(TForm& form) { return NewPeer<TForm::Peer>(form); }
 
-void TForm::Show() {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const WindowOrigin origin =
-      CentredOrigin(screen.width(), screen.height(), description_.ClientWidth, description_.ClientHeight);
-  peer_->move(screen.left() + origin.left, screen.top() + origin.top);
-  peer_->show();
-  // A desktop without a window manager activates nothing by itself.
-  peer_->activateWindow();
-  if (TButton* first = FirstInTabOrder()) {
-    first->SetFocus();
-    ButtonFocused(*first);
-  }
+ScreenSize NativeScreenSize() {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  return {screen.width(), screen.height()};
 }
 
-void TForm::Close() { peer_->close(); }
+void NativeShow(TForm::Peer& peer, WindowOrigin origin) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  peer.move(screen.left() + origin.left, screen.top() + origin.top);
+  peer.show();
+  // A desktop without a window manager activates nothing by itself.
+  peer.activateWindow();
+}
 
-std::uintptr_t TForm::Handle() const { return peer_->winId(); }
+void NativeClose(TForm::Peer& peer) { peer.close(); }
+
+std::uintptr_t NativeHandle(const TForm::Peer& peer) { return peer.winId(); }
 
 }  // namespace orvanel

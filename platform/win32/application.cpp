@@ -1,6 +1,5 @@
 #include "forms/application.h"
 
-#include "forms/form.h"
 #include "platform/win32/application_title.h"
 #include "platform/win32/peers.h"
 
@@ -9,14 +8,13 @@ namespace orvanel {
 // Windows names the program itself (Title).
 PeerPointer<TApplication::Peer> MakePeer(char* /*program_name*/) { return NewPeer<TApplication::Peer>(); }
 
-int TApplication::Run() {
-  if (main_form_ != nullptr) main_form_->Show();
+int NativeRun() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) HandleMessage(message);
   return message.message == WM_QUIT ? static_cast<int>(message.wParam) : 0;
 }
 
-std::string TApplication::Title() const {
+std::string NativeTitle() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));

@@ -27,10 +27,10 @@ TButton::Peer::Peer(const TButton& button) {
 
 PeerPointer<TButton::Peer> MakePeer(TButton& button) { return NewPeer<TButton::Peer>(button); }
 
-void TButton::SetFocus() { ::SetFocus(peer_->hwnd); }
+void NativeSetFocus(TButton::Peer& peer) { SetFocus(peer.hwnd); }
 
-void TButton::SetDefault(bool is_default) {
-  SendMessageW(peer_->hwnd, BM_SETSTYLE, (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+void NativeSetDefault(TButton::Peer& peer, bool is_default) {
+  SendMessageW(peer.hwnd, BM_SETSTYLE, (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
 }
 
 TLabel::Peer::Peer(const TLabel& label) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/application.h"
-#include "forms/centring.h"
 #include "forms/controls.h"
 #include "platform/win32/peers.h"
 #include "platform/win32/utf16.h"
@@ -152,20 +151,19 @@ void HandleMessage(MSG& message) {
   DispatchMessageW(&message);
 }
 
-void TForm::Show() {
-  const WindowOrigin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                            description_.ClientWidth, description_.ClientHeight);
-  SetWindowPos(peer_->hwnd, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(peer_->hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(peer_->hwnd);
-  if (TButton* first = FirstInTabOrder()) first->SetFocus();
+ScreenSize NativeScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+void NativeShow(TForm::Peer& peer, WindowOrigin origin) {
+  SetWindowPos(peer.hwnd, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(peer.hwnd, SW_SHOWNORMAL);
+  SetForegroundWindow(peer.hwnd);
 }
 
-void TForm::Close() {
-  ShowWindow(peer_->hwnd, SW_HIDE);
-  if (Application != nullptr && Application->MainForm() == this) PostQuitMessage(0);
+void NativeClose(TForm::Peer& peer) {
+  ShowWindow(peer.hwnd, SW_HIDE);
+  if (Application != nullptr && Application->MainForm() == &peer.form) PostQuitMessage(0);
 }
 
-std::uintptr_t TForm::Handle() const { return reinterpret_cast<std::uintptr_t>(peer_->hwnd); }
+std::uintptr_t NativeHandle(const TForm::Peer& peer) { return reinterpret_cast<std::uintptr_t>(peer.hwnd); }
 
 }  // namespace orvanel
