@@ -51,23 +51,25 @@ class TForm : public TComponent {
   // The native window handle (an HWND on Windows).
   std::uintptr_t Handle() const;
 
-  // For the backends. A key has reached `focused`: does what the keyboard
-  // table says and returns true, or returns false for the button's own
-  // handling (Space).
+  struct Peer;
+  Peer& NativePeer() const { return *peer_; }
+
+ private:
+  // Buttons join the tab order as they are created.
+  friend class TButton;
+  void AddToTabOrder(TButton& button) { tab_order_.push_back(&button); }
+
+  // For the backend's Peer. A key has reached `focused`: does what the
+  // keyboard table says and returns true, or returns false for the button's
+  // own handling (Space).
   bool DialogKey(TButton& focused, const TKeyPress& key);
   // The button that `key` presses as an accelerator, if any.
   TButton* AcceleratorButton(const TKeyPress& key) const;
   // The focus has moved to `focused`.
   void ButtonFocused(TButton& focused);
-  // Buttons join the tab order as they are created.
-  void AddToTabOrder(TButton& button) { tab_order_.push_back(&button); }
   const std::vector<TButton*>& TabOrder() const { return tab_order_; }
   TButton* FirstInTabOrder() const { return tab_order_.empty() ? nullptr : tab_order_.front(); }
 
-  struct Peer;
-  Peer& NativePeer() const { return *peer_; }
-
- private:
   void FocusNeighbour(TButton& focused, int step);
 
   TFormDescription description_;

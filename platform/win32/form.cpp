@@ -20,13 +20,6 @@ TForm::Peer* FormPeerOf(HWND hwnd) {
   return reinterpret_cast<TForm::Peer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-TButton* ButtonOf(const TForm& form, HWND hwnd) {
-  const auto& buttons = form.TabOrder();
-  const auto found = std::find_if(buttons.begin(), buttons.end(),
-                                  [hwnd](const TButton* button) { return button->NativePeer().hwnd == hwnd; });
-  return found == buttons.end() ? nullptr : *found;
-}
-
 TKeyPress KeyPressOf(const MSG& message) {
   const bool alt = message.message == WM_SYSKEYDOWN ? (HIWORD(message.lParam) & KF_ALTDOWN) != 0
                                                      : GetKeyState(VK_MENU) < 0;
@@ -104,7 +97,7 @@ LRESULT TForm::Peer::Message(UINT message, WPARAM w, LPARAM l) {
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     case WM_COMMAND:
-      if (TButton* button = ButtonOf(form, reinterpret_cast<HWND>(l))) {
+      if (TButton* button = ButtonOf(reinterpret_cast<HWND>(l))) {
         if (HIWORD(w) == BN_CLICKED) button->Click();
         if (HIWORD(w) == BN_SETFOCUS) {
           focused = button;
@@ -127,6 +120,18 @@ LRESULT TForm::Peer::Message(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(hwnd, message, w, l);
 }
 
+bool TForm::Peer::DialogKey(const MSG& message) {
+  TButton* button = ButtonOf(message.hwnd);
+  return button != nullptr && form.DialogKey(*button, KeyPressOf(message));
+}
+
+TButton* TForm::Peer::ButtonOf(HWND hwnd) const {
+  const auto& buttons = form.TabOrder();
+  const auto found = std::find_if(buttons.begin(), buttons.end(),
+                                  [hwnd](const TButton* button) { return button->NativePeer().hwnd == hwnd; });
+  return found == buttons.end() ? nullptr : *found;
+}
+
 PeerPointer<TForm::Peer> MakePeer(TForm& form) { return NewPeer<TForm::Peer>(form); }
 
 HWND CreateControl(const wchar_t* window_class, DWORD style, TForm& form, const TControlDescription& description,
@@ -142,10 +147,8 @@ HWND CreateControl(const wchar_t* window_class, DWORD style, TForm& form, const 
 
 void HandleMessage(MSG& message) {
   if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-    if (TForm::Peer* peer = FormPeerOf(GetAncestor(message.hwnd, GA_ROOT))) {
-      TButton* button = ButtonOf(peer->form, message.hwnd);
-      if (button != nullptr && peer->form.DialogKey(*button, KeyPressOf(message))) return;
-    }
+    TForm::Peer* form = FormPeerOf(GetAncestor(message.hwnd, GA_ROOT));
+    if (form != nullptr && form->DialogKey(message)) return;
   }
   TranslateMessage(&message);
   DispatchMessageW(&message);

@@ -23,6 +23,11 @@ struct TForm::Peer {
 
   // The window's messages.
   LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  // A key down for one of the form's buttons goes to the form's keyboard
+  // first; true when the keyboard has dealt with it.
+  bool DialogKey(const MSG& message);
+  // The form's button whose window is `hwnd`, if any.
+  TButton* ButtonOf(HWND hwnd) const;
 
   TForm& form;
   HWND hwnd = nullptr;
