@@ -79,7 +79,7 @@ class TForm : public TComponent {
 
 // The backend's side of a form: its Peer, and what only the platform does.
 PeerPointer<TForm::Peer> MakePeer(TForm& form);
-// The screen that forms are shown on.
+// The size of the screen that forms are shown on.
 ScreenSize NativeScreenSize();
 // Shows the window with its top-left corner at `origin` on that screen, as
 // the active window.

@@ -61,8 +61,6 @@ struct TLabel::Peer : ControlWindow {
 struct TImage::Peer : ControlWindow {
   explicit Peer(TImage& image);
   ~Peer();
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
 
   // The window's messages.
   LRESULT Message(UINT message, WPARAM w, LPARAM l);
