@@ -1,11 +1,27 @@
 #include "forms/application.h"
 
 #include "forms/dialogs.h"
+#include "forms/form.h"
 #include "runtime/error_text.h"
 
 namespace orvanel {
 
 TApplication* Application = nullptr;
+
+TApplication::TApplication(char* program_name) : TComponent(nullptr), peer_(MakePeer(program_name)) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  if (Application == this) Application = nullptr;
+}
+
+int TApplication::Run() {
+  if (main_form_ != nullptr) main_form_->Show();
+  return NativeRun();
+}
+
+std::string TApplication::Title() const { return NativeTitle(); }
 
 void TApplication::FormCreated(TForm& form) {
   if (main_form_ == nullptr) main_form_ = &form;

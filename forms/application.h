@@ -3,10 +3,10 @@
 #pragma once
 
 #include <exception>
-#include <memory>
 #include <string>
 
 #include "forms/component.h"
+#include "forms/peer.h"
 
 namespace orvanel {
 
@@ -40,8 +40,15 @@ class TApplication : public TComponent {
 
  private:
   TForm* main_form_ = nullptr;
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
+
+// The backend's side of the application: its Peer, the platform's event
+// loop, which returns the exit code once the main form has closed, and the
+// title the platform gives the program.
+PeerPointer<TApplication::Peer> MakePeer(char* program_name);
+int NativeRun();
+std::string NativeTitle();
 
 // The one application object, from its creation to the end of the program.
 extern TApplication* Application;

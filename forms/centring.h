@@ -9,6 +9,11 @@ struct WindowOrigin {
   friend bool operator==(const WindowOrigin&, const WindowOrigin&) = default;
 };
 
+struct ScreenSize {
+  int width;
+  int height;
+};
+
 // Integer halves of the spare room, never off the screen's top or left edge.
 constexpr WindowOrigin CentredOrigin(int screen_width, int screen_height, int width, int height) {
   const int left = (screen_width - width) / 2;

@@ -8,7 +8,16 @@ namespace orvanel {
 TControl::TControl(TForm& owner, const TControlDescription& description)
     : TComponent(&owner), form_(owner), description_(description) {}
 
+TButton::TButton(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {
+  owner.AddToTabOrder(*this);
+}
+
 void TButton::Click() { RunEvent(OnClick, this); }
+
+void TButton::SetFocus() { NativeSetFocus(*peer_); }
+
+void TButton::SetDefault(bool is_default) { NativeSetDefault(*peer_, is_default); }
 
 char TButton::Accelerator() const {
   const std::string_view caption = Description().Caption;
@@ -22,6 +31,12 @@ char TButton::Accelerator() const {
   }
   return 0;
 }
+
+TLabel::TLabel(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {}
+
+TImage::TImage(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description), peer_(MakePeer(*this)) {}
 
 void TImage::Click() { RunEvent(OnClick, this); }
 

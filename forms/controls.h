@@ -3,10 +3,10 @@
 // by the platform's backend (platform/qt, platform/win32) through its Peer.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "forms/component.h"
+#include "forms/peer.h"
 
 namespace orvanel {
 
@@ -44,7 +44,6 @@ class TControl : public TComponent {
 class TButton : public TControl {
  public:
   TButton(TForm& owner, const TControlDescription& description);
-  ~TButton() override;
 
   TNotifyEvent OnClick;
   // What a click or a key press of the button does: runs OnClick; an error
@@ -61,20 +60,19 @@ class TButton : public TControl {
   Peer& NativePeer() const { return *peer_; }
 
  private:
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
 
 // Transparent: the picture beneath shows between its letters.
 class TLabel : public TControl {
  public:
   TLabel(TForm& owner, const TControlDescription& description);
-  ~TLabel() override;
 
   struct Peer;
   Peer& NativePeer() const { return *peer_; }
 
  private:
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
 
 // Shows its picture, if it has one, at 1:1 from its top-left corner. A click
@@ -83,7 +81,6 @@ class TLabel : public TControl {
 class TImage : public TControl {
  public:
   TImage(TForm& owner, const TControlDescription& description);
-  ~TImage() override;
 
   TNotifyEvent OnClick;
   void Click();
@@ -92,7 +89,14 @@ class TImage : public TControl {
   Peer& NativePeer() const { return *peer_; }
 
  private:
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
+
+// The backend's side of the controls.
+PeerPointer<TButton::Peer> MakePeer(TButton& button);
+void NativeSetFocus(TButton::Peer& peer);
+void NativeSetDefault(TButton::Peer& peer, bool is_default);
+PeerPointer<TLabel::Peer> MakePeer(TLabel& label);
+PeerPointer<TImage::Peer> MakePeer(TImage& image);
 
 }  // namespace orvanel

@@ -12,4 +12,6 @@ TSaveDialog::TSaveDialog(TForm& owner, const TSaveDialogDescription& description
       Options(description.Options),
       form_(owner) {}
 
+bool TSaveDialog::Execute() { return NativeExecute(*this); }
+
 }  // namespace orvanel

@@ -45,6 +45,10 @@ class TSaveDialog : public TComponent, public SaveFilePrompt {
   TForm& form_;
 };
 
+// The backend's dialog: asks for a path as `dialog`'s settings say, and keeps
+// the confirmed one in its FileName; false when the user cancels.
+bool NativeExecute(TSaveDialog& dialog);
+
 enum class MsgDlgType { Information, Error };
 
 // A modal box of fixed size with one OK button (Enter and Esc close it),

@@ -2,9 +2,35 @@
 
 #include <algorithm>
 
+#include "forms/application.h"
 #include "forms/controls.h"
 
 namespace orvanel {
+
+TForm::TForm(const TFormDescription& description)
+    : TComponent(nullptr), description_(description), peer_(MakePeer(*this)) {
+  if (Application != nullptr) Application->FormCreated(*this);
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+  if (Application != nullptr) Application->FormDestroyed(*this);
+}
+
+void TForm::Show() {
+  const ScreenSize screen = NativeScreenSize();
+  NativeShow(*peer_, CentredOrigin(screen.width, screen.height, description_.ClientWidth, description_.ClientHeight));
+  if (TButton* first = FirstInTabOrder()) {
+    first->SetFocus();
+    // It wears the default frame at once: a platform may tell of the focus
+    // only once the window is active.
+    ButtonFocused(*first);
+  }
+}
+
+void TForm::Close() { NativeClose(*peer_); }
+
+std::uintptr_t TForm::Handle() const { return NativeHandle(*peer_); }
 
 bool TForm::DialogKey(TButton& focused, const TKeyPress& key) {
   switch (key.key) {

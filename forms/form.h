@@ -5,11 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "forms/centring.h"
 #include "forms/component.h"
+#include "forms/peer.h"
 
 namespace orvanel {
 
@@ -50,28 +51,41 @@ class TForm : public TComponent {
   // The native window handle (an HWND on Windows).
   std::uintptr_t Handle() const;
 
-  // For the backends. A key has reached `focused`: does what the keyboard
-  // table says and returns true, or returns false for the button's own
-  // handling (Space).
+  struct Peer;
+  Peer& NativePeer() const { return *peer_; }
+
+ private:
+  // Buttons join the tab order as they are created.
+  friend class TButton;
+  void AddToTabOrder(TButton& button) { tab_order_.push_back(&button); }
+
+  // For the backend's Peer. A key has reached `focused`: does what the
+  // keyboard table says and returns true, or returns false for the button's
+  // own handling (Space).
   bool DialogKey(TButton& focused, const TKeyPress& key);
   // The button that `key` presses as an accelerator, if any.
   TButton* AcceleratorButton(const TKeyPress& key) const;
   // The focus has moved to `focused`.
   void ButtonFocused(TButton& focused);
-  // Buttons join the tab order as they are created.
-  void AddToTabOrder(TButton& button) { tab_order_.push_back(&button); }
   const std::vector<TButton*>& TabOrder() const { return tab_order_; }
   TButton* FirstInTabOrder() const { return tab_order_.empty() ? nullptr : tab_order_.front(); }
 
-  struct Peer;
-  Peer& NativePeer() const { return *peer_; }
-
- private:
   void FocusNeighbour(TButton& focused, int step);
 
   TFormDescription description_;
   std::vector<TButton*> tab_order_;
-  std::unique_ptr<Peer> peer_;
+  PeerPointer<Peer> peer_;
 };
+
+// The backend's side of a form: its Peer, and what only the platform does.
+PeerPointer<TForm::Peer> MakePeer(TForm& form);
+// The size of the screen that forms are shown on.
+ScreenSize NativeScreenSize();
+// Shows the window with its top-left corner at `origin` on that screen, as
+// the active window.
+void NativeShow(TForm::Peer& peer, WindowOrigin origin);
+// Closes the window; the main form's ends the application.
+void NativeClose(TForm::Peer& peer);
+std::uintptr_t NativeHandle(const TForm::Peer& peer);
 
 }  // namespace orvanel

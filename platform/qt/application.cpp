@@ -1,6 +1,5 @@
 #include "forms/application.h"
 
-#include "forms/form.h"
 #include "platform/qt/application_title.h"
 #include "platform/qt/peers.h"
 
@@ -32,22 +31,10 @@ bool TApplication::Peer::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-TApplication::TApplication(char* program_name)
-    : TComponent(nullptr), peer_(std::make_unique<Peer>(program_name)) {
-  Application = this;
-}
+PeerPointer<TApplication::Peer> MakePeer(char* program_name) { return NewPeer<TApplication::Peer>(program_name); }
 
-TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
-}
+int NativeRun() { return QApplication::exec(); }
 
-int TApplication::Run() {
-  if (main_form_ != nullptr) main_form_->Show();
-  return QApplication::exec();
-}
-
-std::string TApplication::Title() const {
-  return ApplicationTitle(QCoreApplication::applicationFilePath()).toStdString();
-}
+std::string NativeTitle() { return ApplicationTitle(QCoreApplication::applicationFilePath()).toStdString(); }
 
 }  // namespace orvanel

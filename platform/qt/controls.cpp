@@ -17,42 +17,36 @@ QRect Geometry(const TBounds& bounds) { return {bounds.Left, bounds.Top, bounds.
 
 }  // namespace
 
-TButton::Peer::Peer(TButton& owner, TForm::Peer& form) : QPushButton(Text(owner.Description().Caption), &form), button(owner) {
+TButton::Peer::Peer(TButton& owner)
+    : QPushButton(Text(owner.Description().Caption), &owner.Form().NativePeer()), button(owner) {
   setGeometry(Geometry(owner.Description().Bounds));
   setAutoDefault(false);
-  installEventFilter(&form);
+  installEventFilter(&owner.Form().NativePeer());
   connect(this, &QPushButton::clicked, [this] { button.Click(); });
 }
 
-TButton::TButton(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>(*this, owner.NativePeer())) {
-  owner.AddToTabOrder(*this);
-}
+PeerPointer<TButton::Peer> MakePeer(TButton& button) { return NewPeer<TButton::Peer>(button); }
 
-TButton::~TButton() = default;
+void NativeSetFocus(TButton::Peer& peer) { peer.setFocus(Qt::TabFocusReason); }
 
-void TButton::SetFocus() { peer_->setFocus(Qt::TabFocusReason); }
+void NativeSetDefault(TButton::Peer& peer, bool is_default) { peer.setDefault(is_default); }
 
-void TButton::SetDefault(bool is_default) { peer_->setDefault(is_default); }
-
-TLabel::Peer::Peer(const TControlDescription& description, TForm::Peer& form) : QLabel(Text(description.Caption), &form) {
+TLabel::Peer::Peer(const TLabel& label)
+    : QLabel(Text(label.Description().Caption), &label.Form().NativePeer()) {
   // Sized to its text. Where a substitute stands in for the form's face and
   // sets the text wider or narrower than designed, the label keeps the
   // designed box's centre, halves rounded up.
   adjustSize();
-  const TBounds& bounds = description.Bounds;
+  const TBounds& bounds = label.Description().Bounds;
   move((2 * bounds.Left + bounds.Width + 1 - width()) / 2, bounds.Top);
   QPalette black_text = palette();
   black_text.setColor(QPalette::WindowText, Qt::black);
   setPalette(black_text);
 }
 
-TLabel::TLabel(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>(description, owner.NativePeer())) {}
+PeerPointer<TLabel::Peer> MakePeer(TLabel& label) { return NewPeer<TLabel::Peer>(label); }
 
-TLabel::~TLabel() = default;
-
-TImage::Peer::Peer(TImage& owner, TForm::Peer& form) : QWidget(&form), image(owner) {
+TImage::Peer::Peer(TImage& owner) : QWidget(&owner.Form().NativePeer()), image(owner) {
   const TControlDescription& description = owner.Description();
   setGeometry(Geometry(description.Bounds));
   setFocusPolicy(Qt::NoFocus);
@@ -87,9 +81,6 @@ void TImage::Peer::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage::Peer::mouseDoubleClickEvent(QMouseEvent* /*event*/) { pressed_inside_ = false; }
 
-TImage::TImage(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>(*this, owner.NativePeer())) {}
-
-TImage::~TImage() = default;
+PeerPointer<TImage::Peer> MakePeer(TImage& image) { return NewPeer<TImage::Peer>(image); }
 
 }  // namespace orvanel

@@ -4,9 +4,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "forms/application.h"
-#include "forms/centring.h"
-#include "forms/controls.h"
 #include "platform/qt/peers.h"
 
 namespace orvanel {
@@ -72,32 +69,23 @@ bool TForm::Peer::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-TForm::TForm(const TFormDescription& description)
-    : TComponent(nullptr), description_(description), peer_(std::make_unique<Peer>(*this)) {
-  if (Application != nullptr) Application->FormCreated(*this);
+PeerPointer<TForm::Peer> MakePeer(TForm& form) { return NewPeer<TForm::Peer>(form); }
+
+ScreenSize NativeScreenSize() {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  return {screen.width(), screen.height()};
 }
 
-TForm::~TForm() {
-  DestroyComponents();
-  if (Application != nullptr) Application->FormDestroyed(*this);
-}
-
-void TForm::Show() {
+void NativeShow(TForm::Peer& peer, WindowOrigin origin) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const WindowOrigin origin =
-      CentredOrigin(screen.width(), screen.height(), description_.ClientWidth, description_.ClientHeight);
-  peer_->move(screen.left() + origin.left, screen.top() + origin.top);
-  peer_->show();
+  peer.move(screen.left() + origin.left, screen.top() + origin.top);
+  peer.show();
   // A desktop without a window manager activates nothing by itself.
-  peer_->activateWindow();
-  if (TButton* first = FirstInTabOrder()) {
-    first->SetFocus();
-    ButtonFocused(*first);
-  }
+  peer.activateWindow();
 }
 
-void TForm::Close() { peer_->close(); }
+void NativeClose(TForm::Peer& peer) { peer.close(); }
 
-std::uintptr_t TForm::Handle() const { return peer_->winId(); }
+std::uintptr_t NativeHandle(const TForm::Peer& peer) { return peer.winId(); }
 
 }  // namespace orvanel

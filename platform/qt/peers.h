@@ -31,17 +31,17 @@ struct TForm::Peer final : QWidget {
 };
 
 struct TButton::Peer final : QPushButton {
-  Peer(TButton& button, TForm::Peer& form);
+  explicit Peer(TButton& button);
 
   TButton& button;
 };
 
 struct TLabel::Peer final : QLabel {
-  Peer(const TControlDescription& description, TForm::Peer& form);
+  explicit Peer(const TLabel& label);
 };
 
 struct TImage::Peer final : QWidget {
-  Peer(TImage& image, TForm::Peer& form);
+  explicit Peer(TImage& image);
   const QImage& Picture() const { return picture; }
 
   TImage& image;

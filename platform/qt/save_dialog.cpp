@@ -72,21 +72,21 @@ QString AskForName(const TSaveDialog& settings, const QString& offered) {
 // whichever dialog Qt shows. After a "No" the user chooses again: in Qt's own
 // dialog, which stays open, or in a desktop's, opened again on the name as
 // typed.
-bool TSaveDialog::Execute() {
-  QString offered = OfferedPath(QString::fromStdString(FileName));
+bool NativeExecute(TSaveDialog& dialog) {
+  QString offered = OfferedPath(QString::fromStdString(dialog.FileName));
   for (;;) {
-    const QString typed = AskForName(*this, offered);
+    const QString typed = AskForName(dialog, offered);
     if (typed.isEmpty()) return false;
     // Every dialog, Qt's own or the desktop's, checks the name it returns;
     // an extension added after a desktop's dialog has closed is checked here.
-    const QString path = WithDefaultExt(typed, QString::fromStdString(DefaultExt));
+    const QString path = WithDefaultExt(typed, QString::fromStdString(dialog.DefaultExt));
     const QFileInfo file(path);
-    if (path != typed && (Options & ofOverwritePrompt) != 0 && file.exists() && !file.isDir() &&
-        !MayReplace(&Form().NativePeer(), QString::fromStdString(Title), path)) {
+    if (path != typed && (dialog.Options & ofOverwritePrompt) != 0 && file.exists() && !file.isDir() &&
+        !MayReplace(&dialog.Form().NativePeer(), QString::fromStdString(dialog.Title), path)) {
       offered = typed;  // choose again, from the name as typed
       continue;
     }
-    FileName = path.toStdString();
+    dialog.FileName = path.toStdString();
     return true;
   }
 }

@@ -12,16 +12,54 @@ namespace {
 
 constexpr wchar_t ImageClass[] = L"TImage";
 
-LRESULT ImageMessage(TImage& image, HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-  TImage::Peer& peer = image.NativePeer();
+void RegisterImageClass() {
+  static const ATOM atom = RegisterWindowClass(
+      {.name = ImageClass, .procedure = PeerWindowProcedure<TImage::Peer>, .style = CS_DBLCLKS});
+  (void)atom;
+}
+
+}  // namespace
+
+TButton::Peer::Peer(const TButton& button) {
+  // BS_NOTIFY: the form hears when the focus comes, to move the default frame.
+  hwnd = CreateControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, button.Form(), button.Description());
+}
+
+PeerPointer<TButton::Peer> MakePeer(TButton& button) { return NewPeer<TButton::Peer>(button); }
+
+void NativeSetFocus(TButton::Peer& peer) { SetFocus(peer.hwnd); }
+
+void NativeSetDefault(TButton::Peer& peer, bool is_default) {
+  SendMessageW(peer.hwnd, BM_SETSTYLE, (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+}
+
+TLabel::Peer::Peer(const TLabel& label) {
+  hwnd = CreateControl(L"STATIC", SS_LEFT | SS_NOPREFIX, label.Form(), label.Description());
+}
+
+PeerPointer<TLabel::Peer> MakePeer(TLabel& label) { return NewPeer<TLabel::Peer>(label); }
+
+TImage::Peer::Peer(TImage& owner) : image(owner) {
+  RegisterImageClass();
+  const TControlDescription& description = image.Description();
+  hwnd = CreateControl(ImageClass, 0, image.Form(), description, this);
+  if (!description.Picture.empty()) {
+    picture = LoadResourceBitmap(description.Picture);
+    if (picture.info != nullptr) image.Form().NativePeer().pictures.push_back(&image);
+  }
+}
+
+TImage::Peer::~Peer() { std::erase(image.Form().NativePeer().pictures, &image); }
+
+LRESULT TImage::Peer::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      peer.pressed = true;
+      pressed = true;
       SetCapture(hwnd);  // so that the release comes here wherever it happens
       return 0;
     case WM_LBUTTONUP: {
-      const bool pressed_inside = peer.pressed;
-      peer.pressed = false;
+      const bool pressed_inside = pressed;
+      pressed = false;
       if (GetCapture() == hwnd) ReleaseCapture();
       RECT area;
       GetClientRect(hwnd, &area);
@@ -31,7 +69,7 @@ LRESULT ImageMessage(TImage& image, HWND hwnd, UINT message, WPARAM w, LPARAM l)
     }
     case WM_LBUTTONDBLCLK:  // the second press of a double click is no press
     case WM_CAPTURECHANGED:
-      peer.pressed = false;
+      pressed = false;
       return 0;
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, image.Description().Cursor == TCursor::crHandPoint ? IDC_HAND : IDC_ARROW));
@@ -49,46 +87,6 @@ LRESULT ImageMessage(TImage& image, HWND hwnd, UINT message, WPARAM w, LPARAM l)
   }
 }
 
-void RegisterImageClass() {
-  static const ATOM atom = RegisterWindowClass(
-      {.name = ImageClass, .procedure = OwnedWindowProcedure<TImage, ImageMessage>, .style = CS_DBLCLKS});
-  (void)atom;
-}
-
-}  // namespace
-
-TButton::TButton(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>()) {
-  // BS_NOTIFY: the form hears when the focus comes, to move the default frame.
-  peer_->hwnd = CreateControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, owner, description);
-  owner.AddToTabOrder(*this);
-}
-
-TButton::~TButton() = default;
-
-void TButton::SetFocus() { ::SetFocus(peer_->hwnd); }
-
-void TButton::SetDefault(bool is_default) {
-  SendMessageW(peer_->hwnd, BM_SETSTYLE, (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
-}
-
-TLabel::TLabel(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>()) {
-  peer_->hwnd = CreateControl(L"STATIC", SS_LEFT | SS_NOPREFIX, owner, description);
-}
-
-TLabel::~TLabel() = default;
-
-TImage::TImage(TForm& owner, const TControlDescription& description)
-    : TControl(owner, description), peer_(std::make_unique<Peer>()) {
-  RegisterImageClass();
-  peer_->hwnd = CreateControl(ImageClass, 0, owner, description, this);
-  if (!description.Picture.empty()) {
-    peer_->picture = LoadResourceBitmap(description.Picture);
-    if (peer_->picture.info != nullptr) owner.NativePeer().pictures.push_back(this);
-  }
-}
-
-TImage::~TImage() { std::erase(Form().NativePeer().pictures, this); }
+PeerPointer<TImage::Peer> MakePeer(TImage& image) { return NewPeer<TImage::Peer>(image); }
 
 }  // namespace orvanel

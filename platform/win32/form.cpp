@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/application.h"
-#include "forms/centring.h"
 #include "forms/controls.h"
 #include "platform/win32/peers.h"
 #include "platform/win32/utf16.h"
@@ -14,17 +13,11 @@ namespace {
 
 constexpr wchar_t FormClass[] = L"TForm";
 
-TForm* FormOf(HWND hwnd) {
+// The peer of the form whose window is `hwnd`, if it is one.
+TForm::Peer* FormPeerOf(HWND hwnd) {
   wchar_t name[8] = {};
   if (hwnd == nullptr || GetClassNameW(hwnd, name, 8) == 0 || std::wstring_view(name) != FormClass) return nullptr;
-  return reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-TButton* ButtonOf(const TForm& form, HWND hwnd) {
-  const auto& buttons = form.TabOrder();
-  const auto found = std::find_if(buttons.begin(), buttons.end(),
-                                  [hwnd](const TButton* button) { return button->NativePeer().hwnd == hwnd; });
-  return found == buttons.end() ? nullptr : *found;
+  return reinterpret_cast<TForm::Peer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 TKeyPress KeyPressOf(const MSG& message) {
@@ -64,11 +57,38 @@ void PaintPictures(const TForm::Peer& peer) {
   EndPaint(peer.hwnd, &paint);
 }
 
-LRESULT FormMessage(TForm& form, HWND hwnd, UINT message, WPARAM w, LPARAM l) {
-  TForm::Peer& peer = form.NativePeer();
+void RegisterFormClass() {
+  static const ATOM atom = RegisterWindowClass({.name = FormClass,
+                                                .procedure = PeerWindowProcedure<TForm::Peer>,
+                                                .icon = LoadIconW(nullptr, IDI_APPLICATION),  // the stock icon
+                                                .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                                                .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+  (void)atom;
+}
+
+}  // namespace
+
+TForm::Peer::Peer(TForm& owner) : form(owner) {
+  RegisterFormClass();
+  const TFormDescription& description = form.Description();
+  font = CreateFontW(-description.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     Utf16(description.Font.Name).c_str());
+  // Borderless, yet in the taskbar, from where it can be minimised and closed.
+  hwnd = CreateWindowExW(WS_EX_APPWINDOW, FormClass, Utf16(description.Caption).c_str(), WS_POPUP | WS_MINIMIZEBOX, 0,
+                         0, description.ClientWidth, description.ClientHeight, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), this);
+}
+
+TForm::Peer::~Peer() {
+  DestroyWindow(hwnd);
+  DeleteObject(font);
+}
+
+LRESULT TForm::Peer::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_PAINT:
-      PaintPictures(peer);
+      PaintPictures(*this);
       return 0;
     case WM_CTLCOLORSTATIC: {  // the label: black letters on whatever lies beneath
       const auto dc = reinterpret_cast<HDC>(w);
@@ -77,10 +97,10 @@ LRESULT FormMessage(TForm& form, HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     case WM_COMMAND:
-      if (TButton* button = ButtonOf(form, reinterpret_cast<HWND>(l))) {
+      if (TButton* button = ButtonOf(reinterpret_cast<HWND>(l))) {
         if (HIWORD(w) == BN_CLICKED) button->Click();
         if (HIWORD(w) == BN_SETFOCUS) {
-          peer.focused = button;
+          focused = button;
           form.ButtonFocused(*button);
         }
         return 0;
@@ -88,7 +108,7 @@ LRESULT FormMessage(TForm& form, HWND hwnd, UINT message, WPARAM w, LPARAM l) {
       break;
     case WM_ACTIVATE:  // the focus goes back to its button, never to the form
       if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) {
-        if (TButton* button = peer.focused != nullptr ? peer.focused : form.FirstInTabOrder()) button->SetFocus();
+        if (TButton* button = focused != nullptr ? focused : form.FirstInTabOrder()) button->SetFocus();
       }
       return 0;
     case WM_CLOSE:  // from the taskbar, say: as Quit does
@@ -100,21 +120,19 @@ LRESULT FormMessage(TForm& form, HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(hwnd, message, w, l);
 }
 
-void RegisterFormClass() {
-  static const ATOM atom = RegisterWindowClass({.name = FormClass,
-                                                .procedure = OwnedWindowProcedure<TForm, FormMessage>,
-                                                .icon = LoadIconW(nullptr, IDI_APPLICATION),  // the stock icon
-                                                .cursor = LoadCursorW(nullptr, IDC_ARROW),
-                                                .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
-  (void)atom;
+bool TForm::Peer::DialogKey(const MSG& message) {
+  TButton* button = ButtonOf(message.hwnd);
+  return button != nullptr && form.DialogKey(*button, KeyPressOf(message));
 }
 
-}  // namespace
-
-TForm::Peer::~Peer() {
-  DestroyWindow(hwnd);
-  DeleteObject(font);
+TButton* TForm::Peer::ButtonOf(HWND hwnd) const {
+  const auto& buttons = form.TabOrder();
+  const auto found = std::find_if(buttons.begin(), buttons.end(),
+                                  [hwnd](const TButton* button) { return button->NativePeer().hwnd == hwnd; });
+  return found == buttons.end() ? nullptr : *found;
 }
+
+PeerPointer<TForm::Peer> MakePeer(TForm& form) { return NewPeer<TForm::Peer>(form); }
 
 HWND CreateControl(const wchar_t* window_class, DWORD style, TForm& form, const TControlDescription& description,
                    void* creator) {
@@ -129,47 +147,26 @@ HWND CreateControl(const wchar_t* window_class, DWORD style, TForm& form, const 
 
 void HandleMessage(MSG& message) {
   if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-    if (TForm* form = FormOf(GetAncestor(message.hwnd, GA_ROOT))) {
-      TButton* button = ButtonOf(*form, message.hwnd);
-      if (button != nullptr && form->DialogKey(*button, KeyPressOf(message))) return;
-    }
+    TForm::Peer* form = FormPeerOf(GetAncestor(message.hwnd, GA_ROOT));
+    if (form != nullptr && form->DialogKey(message)) return;
   }
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }
 
-TForm::TForm(const TFormDescription& description)
-    : TComponent(nullptr), description_(description), peer_(std::make_unique<Peer>()) {
-  RegisterFormClass();
-  peer_->font = CreateFontW(-description.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                            Utf16(description.Font.Name).c_str());
-  // Borderless, yet in the taskbar, from where it can be minimised and closed.
-  peer_->hwnd = CreateWindowExW(WS_EX_APPWINDOW, FormClass, Utf16(description.Caption).c_str(),
-                                WS_POPUP | WS_MINIMIZEBOX, 0, 0, description.ClientWidth, description.ClientHeight,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (Application != nullptr) Application->FormCreated(*this);
+ScreenSize NativeScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+void NativeShow(TForm::Peer& peer, WindowOrigin origin) {
+  SetWindowPos(peer.hwnd, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(peer.hwnd, SW_SHOWNORMAL);
+  SetForegroundWindow(peer.hwnd);
 }
 
-TForm::~TForm() {
-  DestroyComponents();
-  if (Application != nullptr) Application->FormDestroyed(*this);
+void NativeClose(TForm::Peer& peer) {
+  ShowWindow(peer.hwnd, SW_HIDE);
+  if (Application != nullptr && Application->MainForm() == &peer.form) PostQuitMessage(0);
 }
 
-void TForm::Show() {
-  const WindowOrigin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                            description_.ClientWidth, description_.ClientHeight);
-  SetWindowPos(peer_->hwnd, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(peer_->hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(peer_->hwnd);
-  if (TButton* first = FirstInTabOrder()) first->SetFocus();
-}
-
-void TForm::Close() {
-  ShowWindow(peer_->hwnd, SW_HIDE);
-  if (Application != nullptr && Application->MainForm() == this) PostQuitMessage(0);
-}
-
-std::uintptr_t TForm::Handle() const { return reinterpret_cast<std::uintptr_t>(peer_->hwnd); }
+std::uintptr_t NativeHandle(const TForm::Peer& peer) { return reinterpret_cast<std::uintptr_t>(peer.hwnd); }
 
 }  // namespace orvanel

@@ -16,11 +16,20 @@ namespace orvanel {
 struct TApplication::Peer {};
 
 struct TForm::Peer {
-  Peer() = default;
+  explicit Peer(TForm& form);
   ~Peer();
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
+  // The window's messages.
+  LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  // A key down for one of the form's buttons goes to the form's keyboard
+  // first; true when the keyboard has dealt with it.
+  bool DialogKey(const MSG& message);
+  // The form's button whose window is `hwnd`, if any.
+  TButton* ButtonOf(HWND hwnd) const;
+
+  TForm& form;
   HWND hwnd = nullptr;
   HFONT font = nullptr;
   TButton* focused = nullptr;           // the button that has the focus, or had it last
@@ -37,15 +46,26 @@ struct ControlWindow {
   HWND hwnd = nullptr;
 };
 
-struct TButton::Peer : ControlWindow {};
+struct TButton::Peer : ControlWindow {
+  explicit Peer(const TButton& button);
+};
 
 // A transparent static: the picture shows between its letters.
-struct TLabel::Peer : ControlWindow {};
+struct TLabel::Peer : ControlWindow {
+  explicit Peer(const TLabel& label);
+};
 
 // An invisible child that takes the mouse over its area; its picture, if
 // any, is drawn by the form beneath every control, so that the label's
 // letters lie on it.
 struct TImage::Peer : ControlWindow {
+  explicit Peer(TImage& image);
+  ~Peer();
+
+  // The window's messages.
+  LRESULT Message(UINT message, WPARAM w, LPARAM l);
+
+  TImage& image;
   ResourceBitmap picture;
   bool pressed = false;  // the left button went down inside, and has not come up
 };

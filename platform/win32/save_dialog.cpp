@@ -31,29 +31,30 @@ DWORD Flags(unsigned options) {
 
 }  // namespace
 
-bool TSaveDialog::Execute() {
-  const std::wstring title = Utf16(Title);
-  const std::wstring filter = FilterList(Filter);
-  const std::wstring extension = Utf16(DefaultExt.starts_with('.') ? DefaultExt.substr(1) : DefaultExt);
+bool NativeExecute(TSaveDialog& settings) {
+  const std::wstring title = Utf16(settings.Title);
+  const std::wstring filter = FilterList(settings.Filter);
+  const std::string& default_ext = settings.DefaultExt;
+  const std::wstring extension = Utf16(default_ext.starts_with('.') ? default_ext.substr(1) : default_ext);
   // MAX_PATH characters with the terminator: the dialog gives at most 259.
   wchar_t file[MAX_PATH] = {};
-  const std::wstring offered = Utf16(FileName);
+  const std::wstring offered = Utf16(settings.FileName);
   if (offered.size() < MAX_PATH) offered.copy(file, offered.size());
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = reinterpret_cast<HWND>(Form().Handle());
+  dialog.hwndOwner = reinterpret_cast<HWND>(settings.Form().Handle());
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file;
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrTitle = title.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  dialog.Flags = Flags(Options);
+  dialog.Flags = Flags(settings.Options);
   // A dialog that cannot be shown is as good as cancelled.
   static const auto get_save_file_name = SystemFunction<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
   if (get_save_file_name == nullptr || !get_save_file_name(&dialog)) return false;
-  FileName = Utf8(file);
+  settings.FileName = Utf8(file);
   return true;
 }
 

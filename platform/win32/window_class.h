@@ -1,5 +1,5 @@
 // The window classes of our own (the form, the picture control): each window
-// belongs to an owner, which handles its messages.
+// belongs to its peer, which handles its messages.
 #pragma once
 
 #include <exception>
@@ -9,20 +9,20 @@
 
 namespace orvanel {
 
-// A class's procedure: the owner, handed over at the window's creation, gets
-// every message; an error escaping one goes to the error display, never back
-// into Windows. Until CreateWindowExW returns, the owner does not know its
-// window yet, and the system's defaults answer.
-template <typename Owner, LRESULT (*Handle)(Owner&, HWND, UINT, WPARAM, LPARAM)>
-LRESULT CALLBACK OwnedWindowProcedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+// A class's procedure: the peer, handed over at the window's creation, gets
+// every message in its Message; an error escaping one goes to the error
+// display, never back into Windows. Until CreateWindowExW returns, the peer
+// does not know its window yet, and the system's defaults answer.
+template <typename Peer>
+LRESULT CALLBACK PeerWindowProcedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
   }
-  auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (owner == nullptr || owner->NativePeer().hwnd != hwnd) return DefWindowProcW(hwnd, message, w, l);
+  auto* peer = reinterpret_cast<Peer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (peer == nullptr || peer->hwnd != hwnd) return DefWindowProcW(hwnd, message, w, l);
   try {
-    return Handle(*owner, hwnd, message, w, l);
+    return peer->Message(message, w, l);
   } catch (const std::exception& error) {
     Application->HandleException(error);
     return 0;
