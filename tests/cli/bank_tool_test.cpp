@@ -12,6 +12,12 @@
 #include "support/bank_tool_run.h"
 #include "support/smf_reader.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/system_message.h"
+#endif
+
 namespace orvanel {
 namespace {
 
@@ -57,7 +63,7 @@ TEST_F(BankTool, GenerateReportsFileErrorsInTheSystemsWords) {
   const ToolRun run = Tool({"generate", Path("missing/bank.syx"), "--seed", "1"});
   EXPECT_EQ(run.exit_code, 1);
 #ifdef _WIN32
-  EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": The system cannot find the path specified\n");
+  EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": " + SystemMessage(ERROR_PATH_NOT_FOUND) + "\n");
 #else
   EXPECT_EQ(run.err, "orvanel-bank: " + Path("missing/bank.syx") + ": No such file or directory\n");
 #endif

@@ -35,12 +35,6 @@ using testing::SeededBank;
 using testing::ToolRun;
 using testing::WriteBytes;
 
-std::set<std::string> FileNames(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST_F(BankTool, WhatIsNoFileIsNeverWrittenInto) {
   std::filesystem::create_directory(folder.Path() / "a folder");
   std::vector<std::pair<std::string, std::string>> cases = {{"a folder", "is a folder"}};
@@ -68,6 +62,12 @@ TEST_F(BankTool, WhatIsNoFileIsNeverWrittenInto) {
 }
 
 #ifndef _WIN32
+std::set<std::string> FileNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 // A link keeps being a link: the file it names is what is replaced.
 TEST_F(BankTool, ALinkIsFollowedToTheFileItNames) {
   WriteBytes(Path("real.syx"), {1, 2, 3});
