@@ -9,11 +9,45 @@ namespace {
 
 constexpr std::string_view ToneLetters[ToneBlockCount] = {"A", "B", "C", "D"};
 
+// The effects, each also a lock of its own: the parameters whose names begin
+// so. The group "effects" holds them all, and the sequence, switches and
+// balance of both effect groups besides.
+struct EffectLock {
+  std::string_view lock;
+  std::string_view prefix;
+};
+constexpr EffectLock EffectLocks[] = {
+    {"distortion", "Distortion "}, {"phaser", "Phaser "}, {"spectrum", "Spectrum "}, {"enhancer", "Enhancer "},
+    {"delay", "Delay "},           {"chorus", "Chorus "}, {"reverb", "Reverb "},
+};
+constexpr std::string_view EffectsGroup = "effects";
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+         });
+}
+
 std::optional<std::size_t> ToneOfLetter(std::string_view name) {
-  if (name.size() != 1) return std::nullopt;
-  const char letter = static_cast<char>(name[0] & ~0x20);  // upper case
-  if (letter < 'A' || letter > 'D') return std::nullopt;
-  return static_cast<std::size_t>(letter - 'A');
+  for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+    if (SameLetters(name, ToneLetters[tone])) return tone;
+  }
+  return std::nullopt;
+}
+
+// Every byte of the rows that `takes` picks, in every tone for a tone row.
+template <typename Takes>
+PatchLocks BytesOfRows(Takes takes) {
+  PatchLocks locks;
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    if (!takes(Parameters[row])) continue;
+    const bool tone = Parameters[row].block == ParameterBlock::Tone;
+    for (std::size_t block = 0; block < (tone ? ToneBlockCount : 1); ++block) {
+      const std::size_t start = tone ? CommonBlockSize + block * ToneBlockSize : 0;
+      for (std::size_t i = Parameters[row].offset; i < ParameterEnd(row); ++i) locks.set(start + i);
+    }
+  }
+  return locks;
 }
 
 }  // namespace
@@ -21,27 +55,29 @@ std::optional<std::size_t> ToneOfLetter(std::string_view name) {
 std::vector<std::string_view> LockNames() {
   std::vector<std::string_view> names;
   for (const Parameter& row : Parameters) {
-    if (std::find(names.begin(), names.end(), row.group) == names.end()) names.push_back(row.group);
+    if (std::find(names.begin(), names.end(), row.group) != names.end()) continue;
+    names.push_back(row.group);
+    if (row.group == EffectsGroup) {
+      for (const EffectLock& effect : EffectLocks) names.push_back(effect.lock);
+    }
   }
   names.insert(names.end(), std::begin(ToneLetters), std::end(ToneLetters));
   return names;
 }
 
 std::optional<PatchLocks> LockedBytes(std::string_view name) {
-  PatchLocks locks;
   if (const auto tone = ToneOfLetter(name)) {
+    PatchLocks locks;
     const std::size_t first = CommonBlockSize + *tone * ToneBlockSize;
     for (std::size_t i = first; i < first + ToneBlockSize; ++i) locks.set(i);
     return locks;
   }
-  for (std::size_t row = 0; row < Parameters.size(); ++row) {
-    if (Parameters[row].group != name) continue;
-    const bool tone = Parameters[row].block == ParameterBlock::Tone;
-    for (std::size_t block = 0; block < (tone ? ToneBlockCount : 1); ++block) {
-      const std::size_t start = tone ? CommonBlockSize + block * ToneBlockSize : 0;
-      for (std::size_t i = Parameters[row].offset; i < ParameterEnd(row); ++i) locks.set(start + i);
+  for (const EffectLock& effect : EffectLocks) {
+    if (SameLetters(name, effect.lock)) {
+      return BytesOfRows([&](const Parameter& row) { return row.name.starts_with(effect.prefix); });
     }
   }
+  const PatchLocks locks = BytesOfRows([&](const Parameter& row) { return SameLetters(row.group, name); });
   if (locks.none()) return std::nullopt;
   return locks;
 }

@@ -6,32 +6,6 @@
 
 namespace orvanel {
 
-namespace {
-
-// The rules as two byte arrays, so that WithinRules runs without a branch and
-// the compiler can do it in vector registers.
-constexpr auto RuleValues = [] {
-  PatchImage values{};
-  for (std::size_t i = 0; i < PatchSize; ++i) values[i] = PatchByteRules[i].value;
-  return values;
-}();
-constexpr auto DrawnMask = [] {
-  PatchImage mask{};
-  for (std::size_t i = 0; i < PatchSize; ++i) mask[i] = PatchByteRules[i].kind == RuleKind::Drawn ? 0xFF : 0;
-  return mask;
-}();
-
-}  // namespace
-
-PatchImage WithinRules(std::span<const std::uint8_t, PatchSize> source) {
-  PatchImage patch;
-  for (std::size_t i = 0; i < PatchSize; ++i) {
-    const std::uint8_t drawn = std::min(source[i], RuleValues[i]);
-    patch[i] = static_cast<std::uint8_t>((drawn & DrawnMask[i]) | (RuleValues[i] & ~DrawnMask[i]));
-  }
-  return patch;
-}
-
 PatchVariation::PatchVariation(unsigned amount, const PatchLocks& locks) : amount_(amount) {
   constexpr std::uint16_t None = 0xFFFF;
   std::array<std::uint16_t, 128> windows_of_max;
@@ -48,6 +22,12 @@ PatchVariation::PatchVariation(unsigned amount, const PatchLocks& locks) : amoun
         const bool whole = amount * (others + 1) >= MaxAmount * others;
         windows_.push_back({static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(whole),
                             static_cast<std::uint16_t>(whole ? others + 1 : MaxAmount * others)});
+      }
+      // Above the maximum: every value of the window is another, and s stays
+      // unless the byte moves.
+      for (int old = max + 1; old < 128; ++old) {
+        const int low = std::max(max - radius, 0);
+        windows_.push_back({static_cast<std::uint8_t>(low), 0, static_cast<std::uint16_t>(MaxAmount * (max - low + 1))});
       }
     }
     steps_[step_count_++] = {static_cast<std::uint16_t>(i), windows_of_max[max]};
@@ -81,15 +61,17 @@ void PatchVariation::Vary(const PatchImage& parent, Patch child) const {
 }
 
 void PatchVariation::FromPatch(std::span<const std::uint8_t, PatchSize> parent, Bank& bank) const {
-  const PatchImage ruled = WithinRules(parent);
-  std::copy(ruled.begin(), ruled.end(), PatchOf(bank, 1).begin());
-  for (std::size_t k = 2; k <= PatchCount; ++k) Vary(ruled, PatchOf(bank, k));
+  PatchImage image;
+  std::copy(parent.begin(), parent.end(), image.begin());
+  std::copy(image.begin(), image.end(), PatchOf(bank, 1).begin());
+  for (std::size_t k = 2; k <= PatchCount; ++k) Vary(image, PatchOf(bank, k));
 }
 
 void PatchVariation::FromBank(const Bank& source, Bank& bank) const {
   for (std::size_t k = 1; k <= PatchCount; ++k) {
-    const auto patch = std::span(source).subspan((k - 1) * PatchSize).first<PatchSize>();
-    Vary(WithinRules(patch), PatchOf(bank, k));
+    PatchImage image;
+    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>((k - 1) * PatchSize), PatchSize, image.begin());
+    Vary(image, PatchOf(bank, k));
   }
 }
 

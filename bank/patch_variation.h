@@ -1,5 +1,7 @@
-// Variations of a patch: a share of its drawn bytes moved a short way, with
-// draws from the process generator, every byte within its rule.
+// Variations of a patch: a share of the bytes that the rules draw moved a
+// short way, with draws from the process generator. Everything else, the name
+// and every fixed byte, keeps the source's own value: the patch the user made
+// stays theirs.
 //
 // For each drawn byte that is not locked, by ascending offset, with maximum m,
 // old value s and amount a (0..100): r = ceil(m a / 100), and the window is
@@ -11,6 +13,11 @@
 // (n - 1)/n where the window is too small for that), and only within r of
 // where it was. At 100 the window is all of 0..m and the draw is RandomPatch's
 // own; at 0 nothing moves.
+//
+// A source byte above its maximum (a card waveform, say) has the window
+// max(0, m - r) .. m, n values, none of them s: one draw x from 0..100 n - 1
+// moves it to value number x div 100 if x mod 100 < a, and otherwise it keeps
+// its value.
 #pragma once
 
 #include <array>
@@ -27,23 +34,19 @@ namespace orvanel {
 
 inline constexpr unsigned MaxAmount = 100;
 
-// `source` within the rules: the name and the fixed bytes take their rule's
-// value, a drawn byte above its maximum takes the maximum.
-PatchImage WithinRules(std::span<const std::uint8_t, PatchSize> source);
-
 class PatchVariation {
  public:
   // `amount` 0..100.
   PatchVariation(unsigned amount, const PatchLocks& locks);
 
-  // Patch I11 of `bank` is `parent` within the rules; I12..I88 are variations
-  // of it, in that order.
+  // Patch I11 of `bank` is `parent` itself; I12..I88 are variations of it,
+  // in that order.
   void FromPatch(std::span<const std::uint8_t, PatchSize> parent, Bank& bank) const;
   // Patch k of `bank` a variation of patch k of `source`, k = 1..64 in order.
   void FromBank(const Bank& source, Bank& bank) const;
 
  private:
-  // `child` as a variation of `parent`, which must be within the rules.
+  // `child` as a variation of `parent`.
   void Vary(const PatchImage& parent, Patch child) const;
 
   // Where a byte of some maximum may go from each old value, worked out once,
@@ -58,7 +61,7 @@ class PatchVariation {
     std::uint16_t windows;  // the windows of its maximum in windows_, one an old value
   };
   unsigned amount_;
-  std::vector<Window> windows_;
+  std::vector<Window> windows_;  // for each maximum, one a value 0..127
   std::array<Step, DrawsPerPatch> steps_{};
   std::size_t step_count_ = 0;
 };

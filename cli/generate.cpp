@@ -24,7 +24,7 @@ constexpr Option AmountOption{"--amount", "PERCENT", "a whole number of percent 
                               "with --from: 0 copies, 100 draws afresh by the rules, and between them about "
                               "that share of the drawn bytes moves, each a short way"};
 constexpr Option KeepOption{"--keep", "LOCKS", "locks separated by commas",
-                            "with --from: hold groups (tvf, effects, ...) and tones (A..D) as they are, as in "
+                            "with --from: hold groups (tvf, effects, reverb, ...) and tones (A..D) as they are, as in "
                             "--keep tvf,A; may be given again",
                             true};
 constexpr const Option* Options[] = {&SeedOption, &FromOption, &AmountOption, &KeepOption, &ForceOption};
@@ -56,21 +56,6 @@ PatchLocks ReadLocks(const Arguments& arguments) {
     }
   }
   return locks;
-}
-
-// How many bytes of the source the rules do not allow, brought within them.
-std::size_t BytesOutsideRules(const Source& source) {
-  std::size_t count = 0;
-  const auto count_patch = [&](const PatchImage& patch) {
-    const PatchImage ruled = WithinRules(patch);
-    for (std::size_t i = 0; i < PatchSize; ++i) count += ruled[i] != patch[i] ? 1 : 0;
-  };
-  if (source.patch) {
-    count_patch(source.patch->image);
-  } else {
-    for (const FilePatch& patch : source.file.patches) count_patch(patch.image);
-  }
-  return count;
 }
 
 // Patch k of the source bank's slots, k = 1..64.
@@ -114,10 +99,6 @@ int Run(const Arguments& arguments) {
   // The bank file as the window writes it, byte for byte, but whole or not
   // at all.
   WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));
-  if (const std::size_t outside = source ? BytesOutsideRules(*source) : 0; outside != 0) {
-    Note(*from + ": " + std::to_string(outside) + " byte" + (outside == 1 ? "" : "s") +
-         " outside Orvanel's rules, brought within them");
-  }
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
   if (!std::cout) throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));

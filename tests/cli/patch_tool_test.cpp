@@ -121,29 +121,53 @@ TEST_F(PatchTool, KeepHoldsGroupsAndTones) {
   EXPECT_GT(moved, PatchCount * 100);
 }
 
-TEST_F(PatchTool, ASourceFromElsewhereIsBroughtWithinTheRules) {
+// A bass a user made from I11: an octave down in all four tones (a byte the
+// rules hold fixed) and a name of its own. Its variations keep both, and the
+// patch itself is I11 of them, byte for byte.
+TEST_F(PatchTool, VariationsKeepThePatchTheUserMade) {
+  Bank users = bank;
+  const std::string name = "Fat Bass 1991   ";
+  std::copy(name.begin(), name.end(), users.begin());
+  for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) users[CommonBlockSize + tone * ToneBlockSize + 17] = 36;
+  FileOf(users, Path("bass.syx"));
+  PatchImage bass;
+  std::copy_n(users.begin(), PatchSize, bass.begin());
+  for (const char* amount : {"0", "5", "100"}) {
+    SCOPED_TRACE(amount);
+    const ToolRun run = Tool({"generate", Path("bb.syx"), "--from", Path("bass.syx") + ":I11", "--amount", amount,
+                              "--keep", "wg", "--seed", "1", "--force"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Memory varied(ReadBytes(Path("bb.syx")));
+    EXPECT_EQ(varied.Slot(0), bass);
+    for (std::size_t slot = 1; slot < PatchCount; ++slot) {
+      const PatchImage child = varied.Slot(slot);
+      ASSERT_EQ(ShownPatchName(child), name);
+      for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+        ASSERT_EQ(child[CommonBlockSize + tone * ToneBlockSize + 17], 36) << "slot " << slot << " tone " << tone;
+      }
+    }
+  }
+  // The user's bytes are theirs; check --rules says that they are not
+  // Orvanel's.
+  const ToolRun check = Tool({"check", "--rules", Path("bb.syx")});
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_TRUE(Contains(check.out, "bb.syx: 64 of 64 patches do not follow Orvanel's rules\n")) << check.out;
+
+  // extract and merge carry a patch byte for byte; check --rules tells.
   Bank foreign = bank;
   foreign[5 * PatchSize + 16] = 90;  // I16, Patch Level: fixed 100
   foreign[5 * PatchSize + 25] = 60;  // Bender Range Down: at most 48
   FileOf(foreign, Path("foreign.syx"));
-  const ToolRun run = Tool({"generate", Path("v.syx"), "--from", Path("foreign.syx") + ":I16", "--amount", "0"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "orvanel-bank: " + Path("foreign.syx") + ":I16: 2 bytes outside Orvanel's rules, brought "
-                     "within them\n");
-  const PatchImage copy = Memory(ReadBytes(Path("v.syx"))).Slot(63);
-  EXPECT_EQ(copy[16], 100);
-  EXPECT_EQ(copy[25], 48);
-  EXPECT_EQ(Tool({"check", "--rules", Path("v.syx")}).exit_code, 0);
-
-  // extract and merge carry a patch byte for byte; check --rules tells.
   ASSERT_EQ(Tool({"extract", Path("foreign.syx"), "I16", Path("one.syx")}).exit_code, 0);
   ASSERT_EQ(Tool({"merge", Path("keepers.syx"), Path("foreign.syx") + ":I16", "--at", "I12"}).exit_code, 0);
-  const ToolRun check = Tool({"check", "--rules", Path("one.syx"), Path("keepers.syx")});
-  EXPECT_EQ(check.exit_code, 1);
+  const ToolRun both = Tool({"check", "--rules", Path("one.syx"), Path("keepers.syx")});
+  EXPECT_EQ(both.exit_code, 1);
   for (const std::string line : {"one.syx: message 1, offset 24: the temporary patch byte 16 is 90, not its fixed 100",
                                  "one.syx: message 1, offset 33: the temporary patch byte 25 is 60, above its maximum 48",
+                                 "one.syx: 1 of 1 patch does not follow Orvanel's rules",
                                  "keepers.syx: message 1, offset 24: patch I12 byte 16 is 90, not its fixed 100"}) {
-    EXPECT_TRUE(Contains(check.out, line)) << check.out;
+    EXPECT_TRUE(Contains(both.out, line)) << both.out;
   }
 }
 
@@ -340,8 +364,8 @@ TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
   };
   const std::string no_slot = "is no internal patch: name one from I11 to I88\n";
   const std::string no_patch = "is no patch: name one from I11 to I88, or temporary\n";
-  const std::string locks = "the locks are name, patch, eq, midi-tx, effects, control, lfo, wg, pitch-env, tvf, "
-                            "tva, A, B, C, D\n";
+  const std::string locks = "the locks are name, patch, eq, midi-tx, effects, distortion, phaser, spectrum, "
+                            "enhancer, delay, chorus, reverb, control, lfo, wg, pitch-env, tvf, tva, A, B, C, D\n";
   const std::string amount = "--amount takes a whole number of percent from 0 to 100\n";
   const Case cases[] = {
       {{"generate", out, "--from", bank_file + ":I19", "--amount", "10"}, "'I19' " + no_patch},

@@ -50,16 +50,52 @@ PatchLocks Lock(std::initializer_list<std::string_view> names) {
   return locks;
 }
 
-TEST(WithinRules, SetsNameAndFixedBytesAndBringsDrawnBytesDownToTheirMaximum) {
-  const PatchImage source = ForeignPatch();
-  const PatchImage ruled = WithinRules(source);
-  for (std::size_t i = 0; i < PatchSize; ++i) {
-    const auto [kind, value] = PatchByteRules[i];
-    const std::uint8_t expected = kind == RuleKind::Drawn ? std::min(source[i], value) : value;
-    EXPECT_EQ(ruled[i], expected) << "byte " << i;
+// A bass a user made: Orvanel's patch at first, then its own name, every
+// tone an octave down (WG Pitch Coarse, a fixed byte), its own key range,
+// and tone A on a card waveform above the internal ones' maximum.
+PatchImage UsersBass() {
+  PatchImage patch = RandomImage(12);
+  const std::string name = "Fat Bass 1991   ";
+  std::copy(name.begin(), name.end(), patch.begin());
+  patch[17] = 24;  // Key Range Low A: C1
+  for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) patch[CommonBlockSize + tone * ToneBlockSize + 17] = 36;
+  patch[CommonBlockSize + 14] = 1;    // WG Wave Source: CARD
+  patch[CommonBlockSize + 16] = 120;  // WG Waveform LSB: drawn 0..107
+  return patch;
+}
+constexpr std::size_t CardWaveform = CommonBlockSize + 16;
+
+TEST(PatchVariation, KeepsTheNameAndEveryFixedByteOfTheSourceAndI11IsIt) {
+  const PatchImage bass = UsersBass();
+  for (const unsigned amount : {0U, 5U, 100U}) {
+    SCOPED_TRACE(amount);
+    Bank bank{};
+    RandSeed(3);
+    PatchVariation(amount, {}).FromPatch(bass, bank);
+    EXPECT_EQ(PatchImageOf(bank, 1), bass);
+    std::size_t card_kept = 0;
+    for (std::size_t k = 2; k <= PatchCount; ++k) {
+      const PatchImage child = PatchImageOf(bank, k);
+      for (std::size_t i = 0; i < PatchSize; ++i) {
+        if (!Drawn(i)) {
+          ASSERT_EQ(child[i], bass[i]) << "patch " << k << " byte " << i;
+        } else if (i == CardWaveform) {
+          // Above its maximum it stays, or moves within it.
+          ASSERT_TRUE(child[i] == bass[i] || child[i] <= PatchByteRules[i].value) << int(child[i]);
+          card_kept += child[i] == bass[i] ? 1 : 0;
+        } else {
+          ASSERT_LE(child[i], PatchByteRules[i].value) << "patch " << k << " byte " << i;
+        }
+      }
+    }
+    if (amount == 0) {
+      EXPECT_EQ(card_kept, PatchCount - 1);
+    } else if (amount == 5) {
+      EXPECT_GT(card_kept, PatchCount / 2);
+    } else {
+      EXPECT_EQ(card_kept, 0U);
+    }
   }
-  const PatchImage made = RandomImage(3);
-  EXPECT_EQ(WithinRules(made), made);
 }
 
 TEST(PatchVariation, AmountZeroCopies) {
@@ -74,29 +110,23 @@ TEST(PatchVariation, AmountZeroCopies) {
     copy.FromPatch(PatchImageOf(source, 5), from_patch);
     for (std::size_t k = 1; k <= PatchCount; ++k) EXPECT_EQ(PatchImageOf(from_patch, k), PatchImageOf(source, 5));
   }
-  // A patch from elsewhere comes out within the rules, and otherwise the same.
+  // A patch from elsewhere too, byte for byte.
   Bank foreign{};
   copy.FromPatch(ForeignPatch(), foreign);
-  for (std::size_t k = 1; k <= PatchCount; ++k) EXPECT_EQ(PatchImageOf(foreign, k), WithinRules(ForeignPatch()));
+  for (std::size_t k = 1; k <= PatchCount; ++k) EXPECT_EQ(PatchImageOf(foreign, k), ForeignPatch());
 }
 
-// Every drawn byte fresh and uniform: exactly the bank that generate draws
-// from the same seed, whatever the source held.
+// Every drawn byte fresh and uniform: from a bank that generate made, exactly
+// the bank that generate draws from the same seed.
 TEST(PatchVariation, AmountHundredDrawsAsGenerateDoes) {
-  Bank foreign_bank;
-  for (std::size_t k = 1; k <= PatchCount; ++k) {
-    const PatchImage foreign = ForeignPatch();
-    std::copy(foreign.begin(), foreign.end(), PatchOf(foreign_bank, k).begin());
-  }
-  for (const Bank& source : {SeededBank(8), foreign_bank}) {
-    Bank varied{};
-    RandSeed(77);
-    PatchVariation(100, {}).FromBank(source, varied);
-    EXPECT_EQ(varied, SeededBank(77));
-  }
+  const Bank source = SeededBank(8);
+  Bank varied{};
+  RandSeed(77);
+  PatchVariation(100, {}).FromBank(source, varied);
+  EXPECT_EQ(varied, SeededBank(77));
 }
 
-TEST(PatchVariation, AmountHundredHoldsTheRulesOverManySeeds) {
+TEST(PatchVariation, AmountHundredDrawsEveryDrawnByteWithinItsRuleOverManySeeds) {
   std::array<unsigned, PatchSize> highest{};
   const PatchVariation fresh(100, {});
   const PatchImage parent = ForeignPatch();
@@ -104,15 +134,14 @@ TEST(PatchVariation, AmountHundredHoldsTheRulesOverManySeeds) {
     Bank bank{};
     RandSeed(seed);
     fresh.FromPatch(parent, bank);
-    for (std::size_t k = 1; k <= PatchCount; ++k) {
+    for (std::size_t k = 2; k <= PatchCount; ++k) {
       const PatchImage child = PatchImageOf(bank, k);
       for (std::size_t i = 0; i < PatchSize; ++i) {
-        const auto [kind, value] = PatchByteRules[i];
-        if (kind == RuleKind::Drawn) {
-          ASSERT_LE(child[i], value) << "byte " << i;
+        if (Drawn(i)) {
+          ASSERT_LE(child[i], PatchByteRules[i].value) << "byte " << i;
           highest[i] = std::max<unsigned>(highest[i], child[i]);
         } else {
-          ASSERT_EQ(child[i], value) << "byte " << i;
+          ASSERT_EQ(child[i], parent[i]) << "byte " << i;
         }
       }
     }
@@ -124,9 +153,6 @@ TEST(PatchVariation, AmountHundredHoldsTheRulesOverManySeeds) {
   }
 }
 
-// At 20 % each unlocked drawn byte changes with probability 0.2 (every window
-// has at least two values, so none is too small for that), and lands within
-// r = ceil(m / 5) of where it was, on any other value of that window alike.
 TEST(PatchVariation, AMiddleAmountChangesThatShareBySmallMoves) {
   constexpr unsigned Amount = 20;
   const PatchVariation variation(Amount, {});
@@ -188,10 +214,9 @@ TEST(PatchVariation, ASwitchChangesNoMoreOftenThanACoinFlipWould) {
 TEST(PatchVariation, LockedGroupsAndTonesNeverChange) {
   const PatchLocks locks = Lock({"tvf", "effects", "B"});
   EXPECT_EQ(locks.count(), 19 * ToneBlockCount + 46 + 72 - 19);
-  // A source from elsewhere: a locked byte above its maximum still ends
-  // within its rule.
+  // A source from elsewhere: a locked byte keeps its value, above its
+  // maximum too.
   for (const PatchImage& parent : {RandomImage(5), ForeignPatch()}) {
-    const PatchImage ruled = WithinRules(parent);
     PatchLocks ever_changed;
     Bank bank{};
     RandSeed(6);
@@ -200,9 +225,9 @@ TEST(PatchVariation, LockedGroupsAndTonesNeverChange) {
       const PatchImage child = PatchImageOf(bank, k);
       for (std::size_t i = 0; i < PatchSize; ++i) {
         if (locks.test(i)) {
-          ASSERT_EQ(child[i], ruled[i]) << "patch " << k << " byte " << i;
+          ASSERT_EQ(child[i], parent[i]) << "patch " << k << " byte " << i;
         }
-        if (child[i] != ruled[i]) ever_changed.set(i);
+        if (child[i] != parent[i]) ever_changed.set(i);
       }
     }
     for (std::size_t i = 0; i < PatchSize; ++i) {
@@ -226,15 +251,36 @@ TEST(PatchVariation, TakesOneDrawForEveryUnlockedDrawnByte) {
   }
 }
 
-TEST(PatchLocks, NameGroupsInTableOrderThenTones) {
-  const std::vector<std::string_view> expected = {"name", "patch", "eq",  "midi-tx", "effects", "control", "lfo", "wg",
-                                                  "pitch-env", "tvf", "tva", "A", "B", "C", "D"};
+TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
+  const std::vector<std::string_view> expected = {
+      "name",  "patch",  "eq",  "midi-tx", "effects", "distortion", "phaser", "spectrum", "enhancer", "delay",
+      "chorus", "reverb", "control", "lfo", "wg", "pitch-env", "tvf", "tva", "A", "B", "C", "D"};
   EXPECT_EQ(LockNames(), expected);
-  EXPECT_FALSE(LockedBytes("TVF"));
   EXPECT_FALSE(LockedBytes("E"));
   EXPECT_FALSE(LockedBytes(""));
+  EXPECT_FALSE(LockedBytes("delays"));
   EXPECT_EQ(LockedBytes("b"), LockedBytes("B"));
+  EXPECT_EQ(LockedBytes("TVF"), LockedBytes("tvf"));
+  EXPECT_EQ(LockedBytes("Reverb"), LockedBytes("reverb"));
   EXPECT_EQ(LockedBytes("name")->count(), 16U);
+
+  // The effects one by one, by their parameters' bytes: together they are
+  // the group but its sequences, switches and balance (bytes 50 to 59).
+  const std::pair<std::string_view, std::pair<std::size_t, std::size_t>> effects[] = {
+      {"distortion", {60, 62}}, {"phaser", {63, 67}}, {"spectrum", {68, 74}}, {"enhancer", {75, 76}},
+      {"delay", {77, 83}},      {"chorus", {84, 88}}, {"reverb", {89, 94}},
+  };
+  PatchLocks all;
+  for (const auto& [name, bytes] : effects) {
+    SCOPED_TRACE(name);
+    const PatchLocks locks = *LockedBytes(name);
+    for (std::size_t i = 0; i < PatchSize; ++i) EXPECT_EQ(locks.test(i), i >= bytes.first && i <= bytes.second) << i;
+    all |= locks;
+  }
+  PatchLocks sequences;
+  for (std::size_t i = 50; i <= 59; ++i) sequences.set(i);
+  sequences.set(95);  // the byte the instrument ignores
+  EXPECT_EQ(all | sequences, *LockedBytes("effects"));
 }
 
 }  // namespace
