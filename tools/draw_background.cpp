@@ -80,6 +80,7 @@ struct TextLine {
   QString text;
   int cap_top;  // the row of the capitals' top; they are 12 rows tall
   bool underlined;
+  double widest = Width;  // columns the line may take at most
 };
 
 // White text, each line centred, over a soft dark shadow.
@@ -91,7 +92,8 @@ void DrawText(QImage& image, const TextLine (&lines)[3]) {
   const QFontMetricsF metrics(font);
 
   // The home-page line must stay inside its click area: condense every line
-  // alike until that one fits 154 columns.
+  // alike until that one fits 154 columns, and a line that is wider still as
+  // far as it must.
   const TextLine& link = lines[2];
   const double condense = std::min(1.0, 154 / metrics.horizontalAdvance(link.text));
 
@@ -103,12 +105,14 @@ void DrawText(QImage& image, const TextLine (&lines)[3]) {
     painter.setFont(font);
     painter.setPen(Qt::white);
     for (const TextLine& line : lines) {
-      const double width = metrics.horizontalAdvance(line.text) * condense;
+      const double natural = metrics.horizontalAdvance(line.text);
+      const double line_condense = std::min(condense, line.widest / natural);
+      const double width = natural * line_condense;
       const double left = (Width - width) / 2;
       const int baseline = line.cap_top + 12;
       painter.save();
       painter.translate(left, baseline);
-      painter.scale(condense, 1);
+      painter.scale(line_condense, 1);
       painter.drawText(QPointF(0, 0), line.text);
       painter.restore();
       if (line.underlined) painter.fillRect(QRectF(left, baseline + 1, width, 1), Qt::white);
@@ -188,7 +192,7 @@ int main(int argc, char** argv) {
                                                 qsizetype(orvanel::HomePageAddress.size()));
   DrawText(image, {
                       {QStringLiteral("Orvanel"), 26, false},
-                      {QStringLiteral("Written by Ada Brightwater"), 66, false},
+                      {QStringLiteral("Written by the Orvanel developers"), 66, false, 210},
                       {home_page, 86, true},
                   });
 
