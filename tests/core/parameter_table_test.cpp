@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bank/display_tables.h"
 #include "bank/parameter_table.h"
 #include "bank/patch_rules.h"
 #include "bank/shown_value.h"
@@ -12,9 +14,11 @@
 namespace orvanel {
 namespace {
 
-std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows ReadTsv(const std::string& path) {
   std::ifstream in(path);
-  std::vector<std::vector<std::string>> rows;
+  Rows rows;
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
     std::istringstream fields_in(line);
@@ -24,19 +28,35 @@ std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
   return rows;
 }
 
+Rows CodeParameters() {
+  Rows rows = {{"block", "offset", "group", "parameter", "shown"}};
+  for (const Parameter& row : Parameters) {
+    rows.push_back({row.block == ParameterBlock::Common ? "common" : "tone", std::to_string(row.offset),
+                    std::string(row.group), std::string(row.name), std::string(row.shown)});
+  }
+  return rows;
+}
+
+Rows CodeDisplayTables() {
+  Rows rows = {{"table", "value", "shown"}};
+  for (const DisplayRow& row : DisplayRows) {
+    rows.push_back({std::string(row.table), std::to_string(row.value), std::string(row.shown)});
+  }
+  return rows;
+}
+
 // docs/jd800-parameters.tsv lists the instrument's patch parameters as its
-// documented SysEx format lays them out; the code's table is that list.
-TEST(ParameterTable, IsTheInstrumentsListRowByRow) {
-  const auto tsv = ReadTsv(ORVANEL_PARAMETER_LIST);
-  ASSERT_FALSE(tsv.empty());
-  EXPECT_EQ(tsv.front(), (std::vector<std::string>{"block", "offset", "group", "parameter", "shown"}));
-  ASSERT_EQ(tsv.size(), Parameters.size() + 1);
-  for (std::size_t i = 0; i < Parameters.size(); ++i) {
-    const Parameter& row = Parameters[i];
-    const std::vector<std::string> code = {row.block == ParameterBlock::Common ? "common" : "tone",
-                                           std::to_string(row.offset), std::string(row.group),
-                                           std::string(row.name), std::string(row.shown)};
-    EXPECT_EQ(tsv[i + 1], code) << "row " << i + 2 << " of the list";
+// documented SysEx format lays them out, and docs/jd800-display-tables.tsv
+// the tables of their displays; the code's tables are those lists.
+TEST(ParameterTable, AndTheDisplayTablesAreTheInstrumentsListsRowByRow) {
+  const std::pair<const char*, Rows> lists[] = {
+      {ORVANEL_PARAMETER_LIST, CodeParameters()},
+      {ORVANEL_DISPLAY_TABLES, CodeDisplayTables()},
+  };
+  for (const auto& [path, code] : lists) {
+    const Rows tsv = ReadTsv(path);
+    ASSERT_EQ(tsv.size(), code.size()) << path;
+    for (std::size_t i = 0; i < code.size(); ++i) EXPECT_EQ(tsv[i], code[i]) << path << ", row " << i + 1;
   }
 }
 
