@@ -199,6 +199,16 @@ constexpr std::size_t ParameterEnd(std::size_t row) {
   return last_of_block ? BlockSize(Parameters[row].block) : Parameters[row + 1].offset;
 }
 
+inline constexpr std::size_t NoRow = static_cast<std::size_t>(-1);
+
+// The row of the parameter named `name` in `block`, or NoRow.
+constexpr std::size_t RowNamed(std::string_view name, ParameterBlock block) {
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    if (Parameters[row].block == block && Parameters[row].name == name) return row;
+  }
+  return NoRow;
+}
+
 namespace detail {
 
 // Rows ascend without a gap from offset 0 to the block's end, the first row

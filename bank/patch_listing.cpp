@@ -28,15 +28,37 @@ std::size_t BlockStart(ParameterBlock block, std::size_t tone) {
   return block == ParameterBlock::Common ? 0 : CommonBlockSize + tone * ToneBlockSize;
 }
 
-// The group's name on its first row only, then the parameter's name.
-void StartTextRow(std::string& out, std::string_view& group, const Parameter& row) {
+// A value's line in the text: a value of two bytes is named by what their
+// rows' names share ("WG Waveform").
+constexpr std::string_view LineName(std::size_t row) {
+  const std::string_view name = Parameters[row].name;
+  if (ParameterRules[row].high_row == NoRow) return name;
+  const std::string_view high = Parameters[ParameterRules[row].high_row].name;
+  std::size_t shared = 0;
+  while (shared < name.size() && shared < high.size() && name[shared] == high[shared]) ++shared;
+  while (shared > 0 && name[shared - 1] == ' ') --shared;
+  return name.substr(0, shared);
+}
+static_assert([] {
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    if (LineName(row).empty()) return false;
+  }
+  return true;
+}(), "the rows of a value of two bytes must have names that share a beginning");
+
+// The group's name on its first row only, then the value's name.
+void StartTextRow(std::string& out, std::string_view& group, std::size_t row) {
   const std::size_t start = out.size();
   out += "  ";
-  if (row.group != group) out += row.group;
-  group = row.group;
+  if (Parameters[row].group != group) out += Parameters[row].group;
+  group = Parameters[row].group;
   PadTo(out, start, GroupWidth);
-  out += row.name;
+  out += LineName(row);
   PadTo(out, start, GroupWidth + NameWidth);
+}
+
+std::span<const std::uint8_t> BlockOf(const PatchImage& patch, ParameterBlock block, std::size_t tone) {
+  return std::span(patch).subspan(BlockStart(block, tone), BlockSize(block));
 }
 
 }  // namespace
@@ -47,10 +69,10 @@ void AppendPatchText(std::string& out, std::string_view where, const PatchImage&
   out += ShownPatchName(patch);
   out += '\n';
   std::string_view group;
-  for (std::size_t i = 1; i < CommonParameters.size(); ++i) {
-    if (ParameterForms[i].kind == ShownKind::Unused) continue;
-    StartTextRow(out, group, Parameters[i]);
-    AppendShown(out, ParameterForms[i], patch[Parameters[i].offset]);
+  for (std::size_t i = 0; i < CommonParameters.size(); ++i) {
+    if (!ShowsAValue(ParameterRules[i].form)) continue;
+    StartTextRow(out, group, i);
+    AppendShownParameter(out, i, BlockOf(patch, ParameterBlock::Common, 0));
     out += '\n';
   }
   const std::size_t start = out.size();
@@ -60,11 +82,12 @@ void AppendPatchText(std::string& out, std::string_view where, const PatchImage&
   }
   out += '\n';
   for (std::size_t i = CommonParameters.size(); i < Parameters.size(); ++i) {
+    if (!ShowsAValue(ParameterRules[i].form)) continue;
     const std::size_t row_start = out.size();
-    StartTextRow(out, group, Parameters[i]);
+    StartTextRow(out, group, i);
     for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
       if (tone != 0) PadTo(out, row_start, GroupWidth + NameWidth + tone * ValueWidth);
-      AppendShown(out, ParameterForms[i], patch[BlockStart(ParameterBlock::Tone, tone) + Parameters[i].offset]);
+      AppendShownParameter(out, i, BlockOf(patch, ParameterBlock::Tone, tone));
     }
     out += '\n';
   }
@@ -84,14 +107,14 @@ void AppendPatchTsv(std::string& out, std::string_view where, const PatchImage& 
     out += '\t';
     out += parameter.name;
     out += '\t';
-    if (ParameterForms[i].kind == ShownKind::Text) {
+    if (ParameterRules[i].form.kind == ShownKind::Text) {
       out += '\t';
       out += ShownPatchName(patch);
     } else {
-      const std::uint8_t value = patch[BlockStart(parameter.block, tone) + parameter.offset];
-      AppendInteger(out, value);
+      const std::span<const std::uint8_t> block = BlockOf(patch, parameter.block, tone);
+      AppendInteger(out, block[parameter.offset]);
       out += '\t';
-      AppendShown(out, ParameterForms[i], value);
+      AppendShownParameter(out, i, block);
     }
     out += '\n';
   };

@@ -65,20 +65,55 @@ TEST(ParameterTable, AndTheDisplayTablesAreTheInstrumentsListsRowByRow) {
 TEST(ParameterTable, AgreesWithTheRuleTables) {
   for (std::size_t i = 0; i < CommonParameters.size(); ++i) {
     const auto [kind, value] = PatchByteRules[Parameters[i].offset];
-    if (ParameterForms[i].kind == ShownKind::Text) {
+    if (ParameterRules[i].form.kind == ShownKind::Text) {
       EXPECT_EQ(kind, RuleKind::Name);
     }
-    if (ParameterForms[i].kind == ShownKind::Unused) {
+    if (ParameterRules[i].form.kind == ShownKind::Unused) {
       EXPECT_TRUE(kind == RuleKind::Fixed && value == 0) << Parameters[i].name;
     }
   }
 }
 
 TEST(ParseShown, RefusesFormsItCannotShow) {
-  for (const std::string_view form : {"", "w", "v+", "2v-98 ", "v+1-2", "note(2v)", "note(v) Hz", "OFF//ON", "/ON",
-                                      "tones"}) {
-    EXPECT_EQ(ParseShown(form).kind, ShownKind::Invalid) << form;
+  for (const std::string_view form : {
+           "", "w", "v+", "2v-98 ", "2v-98 % %", "v+1-2", "note(2v)", "note(v) Hz", "OFF//ON", "/ON", "tones",
+           "table(nowhere)", "table()", "table(eq-mid-q", "tables(eq-mid-q)", "with(Nobody)",
+           "with(WG Waveform LSB)",  // a tone's parameter, not the common block's
+           "v if Reverb Type <= 5", "v if Reverb Type ~ 5 else v", "v if Reverb Type <= five else v",
+           "v if Reverb Type <= -5 else v", "v if Reverb Type <= else v", "v if <= 5 else v",
+           "v if Nobody = 0 else v", "text if Reverb Type = 0 else v", "v if Reverb Type = 0 else unused",
+           "with(Reverb Type) if Reverb Type = 0 else v",
+           "v if Reverb Type = 0 else v if Reverb Type = 1 else v"}) {
+    EXPECT_EQ(ParseShown(form).form.kind, ShownKind::Invalid) << form;
   }
+}
+
+// A test names its parameter within the block: the patch's common block, or
+// the same tone.
+TEST(ParseShown, ReadsEachComparisonOnAParameterOfTheBlock) {
+  struct Case {
+    std::string_view shown;
+    ParameterBlock block;
+    std::string_view tested;
+    Comparison comparison;
+    int operand;
+  };
+  const Case cases[] = {
+      {"v if Reverb Type < 6 else v-1", ParameterBlock::Common, "Reverb Type", Comparison::Below, 6},
+      {"v if Reverb Type <= 5 else v-1", ParameterBlock::Common, "Reverb Type", Comparison::AtMost, 5},
+      {"v if WG Wave Source = 0 else v-1", ParameterBlock::Tone, "WG Wave Source", Comparison::Equal, 0},
+      {"v if WG Wave Source >= 10 else v-1", ParameterBlock::Tone, "WG Wave Source", Comparison::AtLeast, 10},
+      {"v if Hold Control > 127 else v-1", ParameterBlock::Tone, "Hold Control", Comparison::Above, 127},
+  };
+  for (const Case& c : cases) {
+    const ShownRule rule = ParseShown(c.shown, c.block);
+    EXPECT_EQ(rule.form.kind, ShownKind::Number) << c.shown;
+    EXPECT_EQ(rule.otherwise.base, -1) << c.shown;
+    EXPECT_EQ(rule.condition_row, RowNamed(c.tested, c.block)) << c.shown;
+    EXPECT_EQ(rule.comparison, c.comparison) << c.shown;
+    EXPECT_EQ(rule.operand, c.operand) << c.shown;
+  }
+  EXPECT_EQ(ParseShown("v if WG Wave Source = 0 else v").form.kind, ShownKind::Invalid);
 }
 
 }  // namespace
