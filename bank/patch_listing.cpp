@@ -2,21 +2,42 @@
 
 #include <algorithm>
 
+#include "bank/display_tables.h"
 #include "bank/parameter_table.h"
 #include "bank/shown_value.h"
 
 namespace orvanel {
 namespace {
 
-// Two blanks before a group and after each column.
 constexpr std::size_t Widest(std::string_view Parameter::*column) {
   std::size_t widest = 0;
   for (const Parameter& row : Parameters) widest = std::max(widest, (row.*column).size());
   return widest;
 }
+// The longest word of the list or table a form shows.
+constexpr std::size_t WidestWord(const ShownForm& form) {
+  std::size_t widest = 0;
+  for (const DisplayRow& row : form.table) widest = std::max(widest, row.shown.size());
+  for (std::string_view items = form.items; !items.empty();) {
+    const std::size_t slash = std::min(items.find('/'), items.size());
+    widest = std::max(widest, slash);
+    items.remove_prefix(std::min(slash + 1, items.size()));
+  }
+  return widest;
+}
+// A tone's column fits the longest word a tone shows, a waveform's number and
+// name; the numbers are shorter.
+constexpr std::size_t WidestToneWord() {
+  std::size_t widest = 0;
+  for (std::size_t row = CommonParameterCount; row < Parameters.size(); ++row) {
+    widest = std::max({widest, WidestWord(ParameterRules[row].form), WidestWord(ParameterRules[row].otherwise)});
+  }
+  return widest;
+}
+// Two blanks before a group and after each column.
 constexpr std::size_t GroupWidth = 2 + Widest(&Parameter::group) + 2;
 constexpr std::size_t NameWidth = Widest(&Parameter::name) + 2;
-constexpr std::size_t ValueWidth = 9;
+constexpr std::size_t ValueWidth = WidestToneWord() + 2;
 constexpr char ToneLetter[ToneBlockCount] = {'A', 'B', 'C', 'D'};
 
 void PadTo(std::string& out, std::size_t line_start, std::size_t column) {
