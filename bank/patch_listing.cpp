@@ -2,21 +2,42 @@
 
 #include <algorithm>
 
+#include "bank/display_tables.h"
 #include "bank/parameter_table.h"
 #include "bank/shown_value.h"
 
 namespace orvanel {
 namespace {
 
-// Two blanks before a group and after each column.
 constexpr std::size_t Widest(std::string_view Parameter::*column) {
   std::size_t widest = 0;
   for (const Parameter& row : Parameters) widest = std::max(widest, (row.*column).size());
   return widest;
 }
+// The longest word of the list or table a form shows.
+constexpr std::size_t WidestWord(const ShownForm& form) {
+  std::size_t widest = 0;
+  for (const DisplayRow& row : form.table) widest = std::max(widest, row.shown.size());
+  for (std::string_view items = form.items; !items.empty();) {
+    const std::size_t slash = std::min(items.find('/'), items.size());
+    widest = std::max(widest, slash);
+    items.remove_prefix(std::min(slash + 1, items.size()));
+  }
+  return widest;
+}
+// A tone's column fits the longest word a tone shows, a waveform's number and
+// name; the numbers are shorter.
+constexpr std::size_t WidestToneWord() {
+  std::size_t widest = 0;
+  for (std::size_t row = CommonParameterCount; row < Parameters.size(); ++row) {
+    widest = std::max({widest, WidestWord(ParameterRules[row].form), WidestWord(ParameterRules[row].otherwise)});
+  }
+  return widest;
+}
+// Two blanks before a group and after each column.
 constexpr std::size_t GroupWidth = 2 + Widest(&Parameter::group) + 2;
 constexpr std::size_t NameWidth = Widest(&Parameter::name) + 2;
-constexpr std::size_t ValueWidth = 9;
+constexpr std::size_t ValueWidth = WidestToneWord() + 2;
 constexpr char ToneLetter[ToneBlockCount] = {'A', 'B', 'C', 'D'};
 
 void PadTo(std::string& out, std::size_t line_start, std::size_t column) {
@@ -28,15 +49,37 @@ std::size_t BlockStart(ParameterBlock block, std::size_t tone) {
   return block == ParameterBlock::Common ? 0 : CommonBlockSize + tone * ToneBlockSize;
 }
 
-// The group's name on its first row only, then the parameter's name.
-void StartTextRow(std::string& out, std::string_view& group, const Parameter& row) {
+// A value's line in the text: a value of two bytes is named by what their
+// rows' names share ("WG Waveform").
+constexpr std::string_view LineName(std::size_t row) {
+  const std::string_view name = Parameters[row].name;
+  if (ParameterRules[row].high_row == NoRow) return name;
+  const std::string_view high = Parameters[ParameterRules[row].high_row].name;
+  std::size_t shared = 0;
+  while (shared < name.size() && shared < high.size() && name[shared] == high[shared]) ++shared;
+  while (shared > 0 && name[shared - 1] == ' ') --shared;
+  return name.substr(0, shared);
+}
+static_assert([] {
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    if (LineName(row).empty()) return false;
+  }
+  return true;
+}(), "the rows of a value of two bytes must have names that share a beginning");
+
+// The group's name on its first row only, then the value's name.
+void StartTextRow(std::string& out, std::string_view& group, std::size_t row) {
   const std::size_t start = out.size();
   out += "  ";
-  if (row.group != group) out += row.group;
-  group = row.group;
+  if (Parameters[row].group != group) out += Parameters[row].group;
+  group = Parameters[row].group;
   PadTo(out, start, GroupWidth);
-  out += row.name;
+  out += LineName(row);
   PadTo(out, start, GroupWidth + NameWidth);
+}
+
+std::span<const std::uint8_t> BlockOf(const PatchImage& patch, ParameterBlock block, std::size_t tone) {
+  return std::span(patch).subspan(BlockStart(block, tone), BlockSize(block));
 }
 
 }  // namespace
@@ -47,10 +90,10 @@ void AppendPatchText(std::string& out, std::string_view where, const PatchImage&
   out += ShownPatchName(patch);
   out += '\n';
   std::string_view group;
-  for (std::size_t i = 1; i < CommonParameters.size(); ++i) {
-    if (ParameterForms[i].kind == ShownKind::Unused) continue;
-    StartTextRow(out, group, Parameters[i]);
-    AppendShown(out, ParameterForms[i], patch[Parameters[i].offset]);
+  for (std::size_t i = 0; i < CommonParameters.size(); ++i) {
+    if (!ShowsAValue(ParameterRules[i].form)) continue;
+    StartTextRow(out, group, i);
+    AppendShownParameter(out, i, BlockOf(patch, ParameterBlock::Common, 0));
     out += '\n';
   }
   const std::size_t start = out.size();
@@ -60,11 +103,12 @@ void AppendPatchText(std::string& out, std::string_view where, const PatchImage&
   }
   out += '\n';
   for (std::size_t i = CommonParameters.size(); i < Parameters.size(); ++i) {
+    if (!ShowsAValue(ParameterRules[i].form)) continue;
     const std::size_t row_start = out.size();
-    StartTextRow(out, group, Parameters[i]);
+    StartTextRow(out, group, i);
     for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
       if (tone != 0) PadTo(out, row_start, GroupWidth + NameWidth + tone * ValueWidth);
-      AppendShown(out, ParameterForms[i], patch[BlockStart(ParameterBlock::Tone, tone) + Parameters[i].offset]);
+      AppendShownParameter(out, i, BlockOf(patch, ParameterBlock::Tone, tone));
     }
     out += '\n';
   }
@@ -84,14 +128,14 @@ void AppendPatchTsv(std::string& out, std::string_view where, const PatchImage& 
     out += '\t';
     out += parameter.name;
     out += '\t';
-    if (ParameterForms[i].kind == ShownKind::Text) {
+    if (ParameterRules[i].form.kind == ShownKind::Text) {
       out += '\t';
       out += ShownPatchName(patch);
     } else {
-      const std::uint8_t value = patch[BlockStart(parameter.block, tone) + parameter.offset];
-      AppendInteger(out, value);
+      const std::span<const std::uint8_t> block = BlockOf(patch, parameter.block, tone);
+      AppendInteger(out, block[parameter.offset]);
       out += '\t';
-      AppendShown(out, ParameterForms[i], value);
+      AppendShownParameter(out, i, block);
     }
     out += '\n';
   };

@@ -12,11 +12,14 @@ namespace orvanel {
 
 inline constexpr std::string_view PatchTsvHeader = "patch\tblock\ttone\toffset\tparameter\tvalue\tshown\n";
 
-// `where` names the patch: "I23" or "temporary".
+// `where` names the patch: "I23" or "temporary". A value of two bytes, the
+// waveform, is one line.
 void AppendPatchText(std::string& out, std::string_view where, const PatchImage& patch);
 
 // A row for every row of the parameter table, each tone row once a tone: the
-// name's value column is empty and its shown column the name.
+// name's value column is empty and its shown column the name; the shown
+// column of a byte that is part of another's value (the waveform's MSB) is
+// empty, the value shown on that other's row.
 void AppendPatchTsv(std::string& out, std::string_view where, const PatchImage& patch);
 
 }  // namespace orvanel

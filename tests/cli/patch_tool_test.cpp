@@ -240,9 +240,12 @@ TEST_F(PatchTool, ExtractAndMergeReplaceAFileOnlyWithForce) {
   }
 }
 
-// One patch with known values: every way the instrument shows a value, a
-// value a list has no word for, and a control character in the name.
+// Two patches with known values: every way the instrument shows a value, both
+// sides of every test that picks a display, values a list or a table has no
+// word for, and a control character in the name. The temporary patch holds
+// most; I11 the other side of the tests on a common byte.
 struct ShownCase {
+  const char* patch;
   const char* block;
   const char* tone;
   std::size_t offset;
@@ -251,35 +254,64 @@ struct ShownCase {
   const char* shown;
 };
 constexpr ShownCase FixtureValues[] = {
-    {"common", "", 16, 100, "Patch Level", "100"},
-    {"common", "", 17, 60, "Key Range Low A", "C4"},
-    {"common", "", 18, 127, "Key Range High A", "G9"},
-    {"common", "", 28, 1, "Solo Switch", "ON"},
-    {"common", "", 29, 2, "Solo Legato", "?2"},
-    {"common", "", 33, 5, "Layer Tone", "A-C-"},
-    {"common", "", 34, 15, "Active Tone", "ABCD"},
-    {"common", "", 35, 1, "EQ Low Freq", "400 Hz"},
-    {"common", "", 36, 0, "EQ Low Gain", "-15"},
-    {"common", "", 43, 85, "MIDI Tx Split Point", "C#8"},
-    {"common", "", 44, 15, "MIDI Tx Lower Channel", "16"},
-    {"common", "", 64, 4, "Phaser Rate", "0.5 Hz"},
-    {"common", "", 84, 99, "Chorus Rate", "10.0 Hz"},
-    {"common", "", 87, 49, "Chorus Feedback", "0 %"},
-    {"common", "", 95, 0, "(unused)", ""},
-    {"tone", "A", 0, 3, "Velocity Curve", "4"},
-    {"tone", "B", 5, 3, "LFO1 Waveform", "S&H"},
-    {"tone", "C", 6, 2, "LFO1 Offset", "-"},
-    {"tone", "D", 17, 48, "WG Pitch Coarse", "0"},
-    {"tone", "B", 55, 2, "TVA Bias Direction", "UP&LOW"},
-    {"tone", "A", 56, 0, "TVA Bias Point", "C-1"},
-    {"tone", "D", 29, 0, "Pitch Env Time KF", "-10"},
+    {"temporary", "common", "", 16, 100, "Patch Level", "100"},
+    {"temporary", "common", "", 17, 60, "Key Range Low A", "C4"},
+    {"temporary", "common", "", 18, 127, "Key Range High A", "G9"},
+    {"temporary", "common", "", 27, 0, "Aftertouch Bend Sens", "-36"},
+    {"I11", "common", "", 27, 27, "Aftertouch Bend Sens", "?27"},
+    {"temporary", "common", "", 28, 1, "Solo Switch", "ON"},
+    {"temporary", "common", "", 29, 2, "Solo Legato", "?2"},
+    {"temporary", "common", "", 33, 5, "Layer Tone", "A-C-"},
+    {"temporary", "common", "", 34, 15, "Active Tone", "ABCD"},
+    {"temporary", "common", "", 35, 1, "EQ Low Freq", "400 Hz"},
+    {"temporary", "common", "", 36, 0, "EQ Low Gain", "-15"},
+    {"temporary", "common", "", 37, 16, "EQ Mid Freq", "8 kHz"},
+    {"temporary", "common", "", 38, 5, "EQ Mid Q", "?5"},
+    {"temporary", "common", "", 43, 85, "MIDI Tx Split Point", "C#8"},
+    {"temporary", "common", "", 44, 15, "MIDI Tx Lower Channel", "16"},
+    {"temporary", "common", "", 50, 23, "FX Group A Sequence", "EN-DS-SP-PH"},
+    {"temporary", "common", "", 51, 5, "FX Group B Sequence", "REV-DLY-CHO"},
+    {"temporary", "common", "", 59, 50, "FX Group B Balance", "50:50"},
+    {"temporary", "common", "", 60, 0, "Distortion Type", "MELLOW DRIVE"},
+    {"temporary", "common", "", 64, 4, "Phaser Rate", "0.5 Hz"},
+    {"temporary", "common", "", 68, 30, "Spectrum Band 1", "15"},
+    {"temporary", "common", "", 77, 125, "Delay Center Tap", "600 ms"},
+    {"temporary", "common", "", 84, 99, "Chorus Rate", "10.0 Hz"},
+    {"temporary", "common", "", 87, 49, "Chorus Feedback", "0 %"},
+    {"temporary", "common", "", 89, 5, "Reverb Type", "HALL4"},
+    {"temporary", "common", "", 93, 98, "Reverb Time", "19 s"},
+    {"I11", "common", "", 89, 6, "Reverb Type", "GATE"},
+    {"I11", "common", "", 93, 98, "Reverb Time", "495 ms"},
+    {"temporary", "common", "", 95, 0, "(unused)", ""},
+    {"temporary", "tone", "A", 0, 3, "Velocity Curve", "4"},
+    {"temporary", "tone", "D", 3, 101, "LFO1 Delay", "REL"},
+    {"temporary", "tone", "B", 5, 3, "LFO1 Waveform", "S/H"},
+    {"temporary", "tone", "C", 6, 2, "LFO1 Offset", "-"},
+    {"temporary", "tone", "C", 11, 5, "LFO2 Waveform", "?5"},
+    // The waveform: its name from the internal set, its number alone from a
+    // card, the MSB counting 128 in either.
+    {"temporary", "tone", "A", 14, 0, "WG Wave Source", "INT"},
+    {"temporary", "tone", "A", 16, 71, "WG Waveform LSB", "72 EP Hard"},
+    {"temporary", "tone", "B", 14, 1, "WG Wave Source", "CARD"},
+    {"temporary", "tone", "B", 16, 71, "WG Waveform LSB", "72"},
+    {"temporary", "tone", "C", 16, 108, "WG Waveform LSB", "?108"},
+    {"temporary", "tone", "D", 14, 1, "WG Wave Source", "CARD"},
+    {"temporary", "tone", "D", 15, 1, "WG Waveform MSB", ""},
+    {"temporary", "tone", "D", 16, 2, "WG Waveform LSB", "131"},
+    {"temporary", "tone", "D", 17, 48, "WG Pitch Coarse", "0"},
+    {"temporary", "tone", "A", 25, 0, "WG Lever Sens", "LFO2 50"},
+    {"temporary", "tone", "D", 29, 0, "Pitch Env Time KF", "-10"},
+    {"temporary", "tone", "B", 55, 2, "TVA Bias Direction", "UP&LOW"},
+    {"temporary", "tone", "A", 56, 0, "TVA Bias Point", "C-1"},
+    {"temporary", "tone", "C", 59, 100, "TVA Aftertouch Sens", "50"},
 };
 
-PatchImage FixturePatch() {
+PatchImage FixturePatch(std::string_view where) {
   PatchImage patch{};
   const std::string name = "Fixture\x01name    ";
   std::copy(name.begin(), name.end(), patch.begin());
   for (const ShownCase& c : FixtureValues) {
+    if (c.patch != where) continue;
     const std::size_t tone = c.tone[0] == 0 ? 0 : 1 + static_cast<std::size_t>(c.tone[0] - 'A');
     patch[(tone == 0 ? 0 : CommonBlockSize + (tone - 1) * ToneBlockSize) + c.offset] = c.value;
   }
@@ -294,43 +326,52 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(PatchTool, ShowGivesEveryParameterAsTheInstrumentShowsIt) {
-  WriteBytes(Path("fixture.syx"), PatchMessages(0, FixturePatch()));
+  WriteBytes(Path("fixture.syx"), Concatenated({PatchMessages(0, FixturePatch("temporary")),
+                                                PatchMessages(SlotAddress(0), FixturePatch("I11"))}));
 
   const ToolRun tsv = Tool({"show", Path("fixture.syx"), "--format", "tsv"});
   ASSERT_EQ(tsv.exit_code, 0) << tsv.err;
   const std::vector<std::string> rows = Lines(tsv.out);
-  ASSERT_EQ(rows.size(), 1 + 81 + 4 * 72U);
+  ASSERT_EQ(rows.size(), 1 + 2 * (81 + 4 * 72U));
   EXPECT_EQ(rows[0], "patch\tblock\ttone\toffset\tparameter\tvalue\tshown");
   EXPECT_EQ(rows[1], "temporary\tcommon\t\t0\tPatch Name (bytes 0-15)\t\tFixture.name    ");
   EXPECT_EQ(rows[82], "temporary\ttone\tA\t0\tVelocity Curve\t3\t4");
   for (const ShownCase& c : FixtureValues) {
-    const std::string row = std::string("temporary\t") + c.block + "\t" + c.tone + "\t" + std::to_string(c.offset) +
+    const std::string row = std::string(c.patch) + "\t" + c.block + "\t" + c.tone + "\t" + std::to_string(c.offset) +
                             "\t" + c.parameter + "\t" + std::to_string(c.value) + "\t" + c.shown;
     EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
   }
 
   const ToolRun text = Tool({"show", Path("fixture.syx")});
   ASSERT_EQ(text.exit_code, 0) << text.err;
-  const std::vector<std::string> lines = Lines(text.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "temporary  Fixture.name    ");
+  const std::size_t second = text.out.find("\n\nI11  ");
+  ASSERT_NE(second, std::string::npos) << text.out;
+  const std::vector<std::string> temporary = Lines(text.out.substr(0, second));
+  const std::vector<std::string> i11 = Lines(text.out.substr(second + 2));
+  EXPECT_EQ(temporary[0], "temporary  Fixture.name    ");
   EXPECT_FALSE(Contains(text.out, "(unused)"));
   EXPECT_TRUE(std::regex_search(text.out, std::regex("\n {30,}A +B +C +D\n  control +Velocity Curve +4 +1 +1 +1\n")))
       << text.out;
+  // The waveform's two bytes are one line.
+  EXPECT_TRUE(std::regex_search(text.out, std::regex("\n +WG Waveform +72 EP Hard +72 +\\?108 +131\n"))) << text.out;
+  EXPECT_FALSE(Contains(text.out, "WG Waveform MSB"));
+  EXPECT_FALSE(Contains(text.out, "WG Waveform LSB"));
   // Each value stands after its parameter's name, tone A's first.
   for (const ShownCase& c : FixtureValues) {
     if (c.shown[0] == 0) continue;
+    const std::string name = c.parameter == std::string_view("WG Waveform LSB") ? "WG Waveform" : c.parameter;
+    const std::vector<std::string>& lines = c.patch == std::string_view("I11") ? i11 : temporary;
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return Contains(l, std::string(" ") + c.parameter + "  ");
+      return Contains(l, " " + name + "  ");
     });
-    ASSERT_NE(line, lines.end()) << c.parameter;
+    ASSERT_NE(line, lines.end()) << c.patch << " " << name;
     const std::size_t column = c.tone[0] == 0 ? 0 : static_cast<std::size_t>(c.tone[0] - 'A');
-    std::string value = line->substr(line->find(c.parameter) + std::string(c.parameter).size());
+    std::string value = line->substr(line->find(name) + name.size());
     for (std::size_t i = 0; i <= column; ++i) {
       value.erase(0, value.find_first_not_of(' '));
       if (i < column) value.erase(0, value.find("  "));
     }
-    EXPECT_TRUE(value.starts_with(c.shown)) << *line;
+    EXPECT_EQ(value.substr(0, value.find("  ")), c.shown) << *line;
   }
 }
 
@@ -343,7 +384,9 @@ TEST_F(PatchTool, ShowListsEveryPatchOfABankOrTheOneNamed) {
   const ToolRun one = Tool({"show", Path("bank.syx"), "I45"});
   EXPECT_EQ(one.exit_code, 0);
   EXPECT_TRUE(one.out.starts_with("I45  www.orvanel.org \n  patch ")) << one.out;
-  EXPECT_EQ(Lines(one.out).size(), 1 + 78 + 1 + 72U);  // without the name and the two unused bytes
+  // Without the name, the two unused bytes and the waveform's MSB, which is
+  // on the line of its LSB.
+  EXPECT_EQ(Lines(one.out).size(), 1 + 78 + 1 + 71U);
 }
 
 TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
