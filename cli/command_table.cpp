@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "cli/nearest.h"
+
 namespace orvanel {
 
 // Each defined with its command, in cli/NAME.cpp.
@@ -29,22 +31,6 @@ constexpr std::string_view ExitCodes =
     "Exit codes: 0 done (check: every file valid); 1 a fault: faults found in a file,\n"
     "a file that cannot be written, a transfer that stopped; 2 a usage error, a file\n"
     "that cannot be read, or nothing to talk to (no MIDI system, no such port).\n";
-
-// Optimal string alignment: the edits, swaps of two neighbours among them,
-// that turn one name into the other.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[a.size()][b.size()];
-}
 
 void AppendUsage(std::string& out, const Command& command, bool& first) {
   std::string_view forms = command.synopsis;
@@ -77,17 +63,10 @@ const Command* FindCommand(std::string_view name) {
 }
 
 const Command* NearestCommand(std::string_view name) {
-  constexpr std::size_t Near = 2;
-  const Command* nearest = nullptr;
-  std::size_t best = Near + 1;
-  for (const Command* command : Table) {
-    const std::size_t distance = EditDistance(name, command->name);
-    if (distance < best && distance < command->name.size()) {
-      best = distance;
-      nearest = command;
-    }
-  }
-  return nearest;
+  std::vector<std::string_view> names;
+  for (const Command* command : Table) names.push_back(command->name);
+  const std::optional<std::size_t> nearest = Nearest(name, names);
+  return nearest ? Table[*nearest] : nullptr;
 }
 
 std::string UsageText() {

@@ -10,6 +10,7 @@
 #include "bank/dt1_message.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/patch_settings.h"
 #include "cli/patch_source.h"
 #include "cli/tool_file.h"
 #include "runtime/random.h"
@@ -27,7 +28,12 @@ constexpr Option KeepOption{"--keep", "LOCKS", "locks separated by commas",
                             "with --from: hold groups (tvf, effects, reverb, ...) and tones (A..D) as they are, as in "
                             "--keep tvf,A; may be given again",
                             true};
-constexpr const Option* Options[] = {&SeedOption, &FromOption, &AmountOption, &KeepOption, &ForceOption};
+constexpr Option SetOption{"--set", "NAME=VALUE", "NAME=VALUE, as the panel shows them",
+                           "hold a parameter at a value in every patch, both as the panel shows them: "
+                           "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone); may be given again",
+                           true};
+constexpr const Option* Options[] = {&SeedOption,  &SetOption, &FromOption,
+                                     &AmountOption, &KeepOption, &ForceOption};
 
 unsigned ReadAmount(const Arguments& arguments) {
   std::string_view text = *arguments.Value(AmountOption);
@@ -79,6 +85,7 @@ int Run(const Arguments& arguments) {
     throw UsageError("--amount and --keep vary a patch: name it with --from");
   }
   if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
+  const std::vector<PatchSetting> settings = ReadSettings(arguments.Values(SetOption));
   std::optional<PatchVariation> variation;
   std::optional<Source> source;
   if (from) {
@@ -96,6 +103,9 @@ int Run(const Arguments& arguments) {
   } else {
     variation->FromBank(BankOf(source->file), bank);
   }
+  // A set byte takes its value in place of what was drawn for it: every
+  // other byte is as it would have been without.
+  ApplySettings(settings, bank);
   // The bank file as the window writes it, byte for byte, but whole or not
   // at all.
   WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));
@@ -109,8 +119,8 @@ int Run(const Arguments& arguments) {
 
 extern const Command GenerateCommand{
     "generate", "writes a bank of 64 random JD-800 patches, or of variations of a patch or a bank",
-    "FILE [--seed N] [--force]\n"
-    "FILE --from SOURCE --amount PERCENT [--keep LOCKS] [--seed N] [--force]",
+    "FILE [--set NAME=VALUE]... [--seed N] [--force]\n"
+    "FILE --from SOURCE --amount PERCENT [--keep LOCKS] [--set NAME=VALUE]... [--seed N] [--force]",
     Options, Run};
 
 }  // namespace orvanel

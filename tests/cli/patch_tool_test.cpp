@@ -171,6 +171,86 @@ TEST_F(PatchTool, VariationsKeepThePatchTheUserMade) {
   }
 }
 
+// A bank to play: settings held in every patch, every other byte drawn as it
+// would have been without them.
+TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
+  struct Setting {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::uint8_t>> bytes;  // patch offset, value
+  };
+  const auto tone = [](std::size_t k, std::size_t offset) { return CommonBlockSize + k * ToneBlockSize + offset; };
+  const Setting settings[] = {
+      {"Solo Switch=OFF", {{28, 0}}},
+      {"portamento-switch=off", {{30, 0}}},
+      {"Bender Range Down=12", {{25, 12}}},
+      {"Distortion Type=CRY DRIVE", {{60, 2}}},
+      {"Phaser Rate=6.0", {{64, 59}}},           // "6.0 Hz" without its unit
+      {"Chorus Feedback=+2 %", {{87, 50}}},      // a sign the panel leaves out
+      {"Reverb Time=8.0 s", {{93, 79}}},         // two values show 8.0 s: the lower is meant
+      {"A:TVF Filter Mode=LP", {{tone(0, 36), 2}}},
+      {"TVA Bias Direction=UP&LOW", {{tone(0, 55), 2}, {tone(1, 55), 2}, {tone(2, 55), 2}, {tone(3, 55), 2}}},
+      {"B:wg waveform lsb=72 EP Hard", {{tone(1, 16), 71}}},
+  };
+  std::vector<std::string> arguments = {"generate", Path("set.syx"), "--seed", "21"};
+  for (const Setting& setting : settings) {
+    arguments.push_back("--set");
+    arguments.push_back(setting.text);
+  }
+  const ToolRun run = Tool(arguments);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_EQ(Tool({"generate", Path("plain.syx"), "--seed", "21"}).exit_code, 0);
+  const Memory set(ReadBytes(Path("set.syx")));
+  const Memory plain(ReadBytes(Path("plain.syx")));
+  PatchLocks held;
+  for (const Setting& setting : settings) {
+    for (const auto& [offset, value] : setting.bytes) held.set(offset);
+  }
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    const PatchImage child = set.Slot(slot);
+    const PatchImage without = plain.Slot(slot);
+    for (const Setting& setting : settings) {
+      for (const auto& [offset, value] : setting.bytes) ASSERT_EQ(child[offset], value) << setting.text;
+    }
+    for (std::size_t i = 0; i < PatchSize; ++i) {
+      if (!held.test(i)) {
+        ASSERT_EQ(child[i], without[i]) << PatchNumber(slot) << " byte " << i;
+      }
+    }
+  }
+  EXPECT_EQ(Tool({"check", "--rules", Path("set.syx")}).exit_code, 0);
+
+  // Variations too, the patch itself among them.
+  ASSERT_EQ(Tool({"generate", Path("varied.syx"), "--from", Path("bank.syx") + ":I11", "--amount", "50", "--set=Solo "
+                  "Switch=ON"}).exit_code, 0);
+  const Memory varied(ReadBytes(Path("varied.syx")));
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) EXPECT_EQ(varied.Slot(slot)[28], 1) << PatchNumber(slot);
+
+  struct Refusal {
+    std::string setting;
+    std::string says;
+  };
+  const Refusal refusals[] = {
+      {"Solo Switch", "--set takes NAME=VALUE, as the panel shows them: --set \"Solo Switch=OFF\"\n"},
+      {"Solo Swich=OFF", "--set: no parameter is called 'Solo Swich'; did you mean Solo Switch?\n"},
+      {"Solo Switch=MAYBE", "--set: Solo Switch takes OFF or ON, not 'MAYBE'\n"},
+      {"Bender Range Down=49", "--set: Bender Range Down takes 0 to 48, not '49'\n"},
+      {"Distortion Type=LOUD", "--set: Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT "
+                               "DIST, FAT DIST or FUZZ DIST, not 'LOUD'\n"},
+      {"Patch Level=90", "--set: Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it "
+                         "cannot be set\n"},
+      {"A:WG Pitch Coarse=-12", "--set: Orvanel's rules hold WG Pitch Coarse as it is"},
+      {"Patch Name (bytes 0-15)=Bass", "--set: Orvanel's rules hold Patch Name (bytes 0-15) as it is"},
+      {"A:Solo Switch=ON", "--set: Solo Switch is common to the patch, in no tone\n"},
+      {"E:TVF Cutoff=10", "--set: 'E:' is no tone: A:, B:, C: or D: names one\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const ToolRun refused = Tool({"generate", Path("refused.syx"), "--set", refusal.setting});
+    EXPECT_EQ(refused.exit_code, 2) << refusal.setting;
+    EXPECT_TRUE(Contains(refused.err, "orvanel-bank: " + refusal.says)) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("refused.syx")));
+  }
+}
+
 TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
   const ToolRun run = Tool({"extract", Path("bank.syx"), "I23", Path("t.syx")});
   EXPECT_EQ(run.exit_code, 0) << run.err;
