@@ -66,8 +66,8 @@ TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {
       {{"chekc", "x.syx"}, "unknown command 'chekc'; did you mean check?\n"},
       {{"frobnicate"}, "orvanel-bank: unknown command 'frobnicate'\nusage: "},
       {{"generate", "x.syx", "--sed", "4"},
-       "orvanel-bank: generate: unknown option '--sed'; its options are --seed N, --from SOURCE, --amount PERCENT, "
-       "--keep LOCKS, --force\n"},
+       "orvanel-bank: generate: unknown option '--sed'; its options are --seed N, --set NAME=VALUE, --from SOURCE, "
+       "--amount PERCENT, --keep LOCKS, --force\n"},
       {{"ports", "--port", "1"}, "orvanel-bank: ports: unknown option '--port'; its options are none\n"},
       {{"generate", "x.syx", "--seed", "1", "--seed", "2"}, "orvanel-bank: --seed is given 2 times: give it once\n"},
       {{"send", "x.syx", "--interval"}, "orvanel-bank: --interval takes whole milliseconds from 0 to 60000\n"},
