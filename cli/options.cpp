@@ -31,14 +31,10 @@ std::optional<std::uint64_t> ReadSeed(const Arguments& arguments) {
   return seed;
 }
 
-std::size_t ParseSlot(std::string_view text) {
-  if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return *slot;
-  std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
-  error.append(text).append("' is no internal patch: name one from I11 to I88");
-  throw UsageError(error);
-}
-
 namespace {
+
+// "'I90'"; appended, not added: g++ 12 warns wrongly of overlap in "'" + string.
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 bool IsTemporary(std::string_view text) {
   constexpr std::string_view Temporary = "temporary";
@@ -48,12 +44,15 @@ bool IsTemporary(std::string_view text) {
 
 }  // namespace
 
+std::size_t ParseSlot(std::string_view text) {
+  if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return *slot;
+  throw UsageError(Quoted(text) + " is no internal patch: name one from I11 to I88");
+}
+
 std::string ParsePatch(std::string_view text) {
   if (IsTemporary(text)) return "temporary";
   if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return PatchNumber(*slot);
-  std::string error = "'";  // appended, not added: g++ 12 warns wrongly of overlap in "'" + string
-  error.append(text).append("' is no patch: name one from I11 to I88, or temporary");
-  throw UsageError(error);
+  throw UsageError(Quoted(text) + " is no patch: name one from I11 to I88, or temporary");
 }
 
 bool LooksLikePatch(std::string_view text) {

@@ -174,6 +174,23 @@ TEST_F(MidiCommands, AnAuditionArrivesAtTheTemporaryPatchWithThePatchsBytes) {
   EXPECT_EQ(arrivals[5].bytes, first[1]);
 }
 
+// The file that extract makes holds one patch: audition plays it as it is.
+TEST_F(MidiCommands, AnExtractedPatchIsAuditionedFromItsFileAlone) {
+  const std::string bank = BankFile(23);
+  const std::string one = folder / "one.syx";
+  ASSERT_EQ(Tool({"extract", bank, "I45", one}).exit_code, 0);
+  const ToolRun run = Tool({"audition", one, "--port", "instrument"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "temporary  www.orvanel.org \nsent 2 messages (404 bytes) to JACK instrument:in\n");
+  EXPECT_EQ(Joined(instrument.WaitFor(2, seconds(5))), ReadBytes(one));
+  const ToolRun named = Tool({"audition", one, "TEMPORARY", "--port", "instrument"});
+  EXPECT_EQ(named.exit_code, 0) << named.err;
+  const Bytes once = ReadBytes(one);
+  Bytes twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(Joined(instrument.WaitFor(4, seconds(5))), twice);
+}
+
 TEST_F(MidiCommands, DeviceIdRewritesByte2AndNothingElse) {
   const std::string file = ThreePatches();
   const Bytes bytes = ReadBytes(file);
