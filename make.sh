@@ -2,7 +2,7 @@
 # Builds Orvanel and starts it, or builds and runs every test, or the Linux
 # programs' own quick tests, or the benchmarks. Installs the Debian packages
 # each step needs when they are missing.
-#   ./make.sh run | test | check | bench | windows
+#   ./make.sh run | install | test | check | bench | windows
 set -eu
 cd "$(dirname "$0")"
 
@@ -24,6 +24,10 @@ wine_packages="$windows_packages wine wine64 fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
 
+# What needs root runs through sudo when this is not root already.
+as_root=""
+[ "$(id -u)" -eq 0 ] || as_root="sudo"
+
 install_missing() {
   missing=""
   for package in "$@"; do
@@ -31,12 +35,10 @@ install_missing() {
       missing="$missing $package"
   done
   [ -z "$missing" ] && return 0
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing:$missing"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086 # one word a package
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
 configure_windows() {  # [CMAKE OPTIONS...]
@@ -56,6 +58,12 @@ case "${1:-}" in
     install_missing $run_packages
     configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
     exec build/app/orvanel
+    ;;
+  install)
+    # orvanel and orvanel-bank in /usr/local, with the desktop entry.
+    install_missing $run_packages
+    configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
+    $as_root cmake --install build/app
     ;;
   check)
     # The quick loop: the Linux programs and their own tests, without the
@@ -111,7 +119,7 @@ case "${1:-}" in
     cmake --build build/windows --target windows_zip
     ;;
   *)
-    echo "usage: $0 run | test | check | bench | windows" >&2
+    echo "usage: $0 run | install | test | check | bench | windows" >&2
     exit 2
     ;;
 esac
