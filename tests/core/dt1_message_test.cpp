@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bank/data_request.h"
 #include "bank/dt1_message.h"
 #include "bank/patch_number.h"
 #include "bank/patch_randomizer.h"
@@ -64,6 +65,25 @@ TEST(Dt1Messages, ChecksumIsZeroNotEightyWhenTheSumIsAMultipleOf128) {
   const Bytes data = {0x7B};  // 05 00 00: 5 + 123 = 128
   EXPECT_EQ(RolandChecksum(BankBaseAddress, data), 0);
   EXPECT_EQ(RolandChecksum(BankBaseAddress, Bytes{}), 0x7B);
+}
+
+// The request for the internal patches: 24,576 bytes is 01 40 00 in 7-bit
+// digits, and 05 + 01 + 40 (hex) + the checksum is a multiple of 128.
+TEST(DataRequest, AsksForAnAddressAndASizeInSevenBitDigits) {
+  const Bytes bank = Rq1Message(BankBaseAddress, BankSize);
+  EXPECT_EQ(bank, (Bytes{0xF0, 0x41, 0x10, 0x3D, 0x11, 0x05, 0x00, 0x00, 0x01, 0x40, 0x00, 0x3A, 0xF7}));
+  const Bytes setup = Rq1Message(4 * 16384, 5378, 0x1F);  // 00 2A 02 bytes, unit 32
+  EXPECT_EQ(setup, (Bytes{0xF0, 0x41, 0x1F, 0x3D, 0x11, 0x04, 0x00, 0x00, 0x00, 0x2A, 0x02, 0x50, 0xF7}));
+
+  const std::optional<DataRequest> read = ReadRq1(setup);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->device, 0x1F);
+  EXPECT_EQ(read->address, 4U * 16384);
+  EXPECT_EQ(read->size, 5378U);
+  Bytes wrong = bank;
+  wrong[11] ^= 1;
+  EXPECT_FALSE(ReadRq1(wrong));
+  EXPECT_FALSE(ReadRq1(Dt1Messages(BankBaseAddress, Bytes{1, 2})));
 }
 
 TEST(CoveredPatches, NamesEachWholePatchBySlotAndNoPartOne) {
