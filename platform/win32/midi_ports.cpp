@@ -4,7 +4,6 @@
 
 namespace orvanel {
 
-const bool MidiInThisBuild = false;
 const std::string_view NoMidiSystem = "MIDI is not in this build";
 
 struct MidiClient {};
