@@ -71,6 +71,7 @@ case "${1:-}" in
     # The Windows programs under Wine, and their banks beside the Linux build's.
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
+    tools/wine.sh build/windows/wine  # the prefix made whole before the first test
     ctest --test-dir build/windows --output-on-failure --no-tests=error -j2
     # A minute of coverage-guided fuzzing of the SysEx checker; what it keeps
     # in build/fuzz/corpus is checked again below as ordinary tests.
