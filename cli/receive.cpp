@@ -81,9 +81,12 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.plain.front();
   const std::chrono::seconds timeout = ReadTimeout(arguments);
   const bool force = arguments.Has(ForceOption);
-  // Said now, not after the user has started a dump that would be lost.
+  // Said now, not after the user has started a dump that would be lost. The
+  // path is UTF-8, which a std::string would not be on Windows.
   std::error_code ignored;
-  if (!force && std::filesystem::exists(path, ignored)) throw WriteError(path, EInOutError(FileExistsCode));
+  if (!force && std::filesystem::exists(std::u8string(path.begin(), path.end()), ignored)) {
+    throw WriteError(path, EInOutError(FileExistsCode));
+  }
 
   ReceivedDump dump;
   End end = End::Interrupted;

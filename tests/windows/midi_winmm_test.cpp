@@ -307,7 +307,7 @@ TEST_F(WinmmCommands, RefusalsOpenNoPort) {
   Bytes bytes = ReadBytes(bank);
   bytes[3 * 266 + 264] ^= 0x01;
   WriteBytes(faulty, bytes);
-  const std::string existing = folder / "existing.syx";
+  const std::string existing = folder / "Ωmega.syx";
   WriteBytes(existing, {1, 2, 3});
   struct Case {
     std::vector<std::string> arguments;
@@ -321,7 +321,7 @@ TEST_F(WinmmCommands, RefusalsOpenNoPort) {
       {{"send", bank}, 2, "no terminal to ask: add --yes to send all the same"},
       {{"send", bank, "--port", "nowhere", "--yes"}, 2, "no MIDI output matches 'nowhere'"},
       {{"audition", faulty, "I11"}, 1, "not a valid JD-800 SysEx file"},
-      {{"receive", existing}, 1, "exists; add --force to replace it"},
+      {{"receive", existing}, 1, "Ωmega.syx: exists; add --force to replace it"},
       {{"receive", folder / "b.syx", "--port", "nowhere"}, 2, "no MIDI input matches 'nowhere'"},
   };
   for (const Case& c : cases) {
