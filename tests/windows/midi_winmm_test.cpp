@@ -12,6 +12,7 @@
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
 #include "support/bank_tool_run.h"
+#include "support/midi_files.h"
 #include "support/windows_process.h"
 #include "winmm_stand_in.h"
 
@@ -23,6 +24,7 @@ using Heard = testing::WinmmStandIn::Heard;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::Contains;
+using testing::Messages;
 using testing::ReadBytes;
 using testing::SeededBank;
 using testing::TempFolder;
@@ -55,12 +57,6 @@ void ExpectPaced(const std::vector<Heard>& heard, const std::function<Microsecon
     EXPECT_GE(heard[k].handed - heard[k - 2].handed, spacing(k - 1) + spacing(k) - Slack)
         << "messages " << k - 1 << " and " << k << " came too soon";
   }
-}
-
-std::vector<Bytes> Messages(const Bytes& file) {
-  std::vector<Bytes> messages;
-  for (const SysexMessage m : SplitMessages(file)) messages.emplace_back(m.begin(), m.end());
-  return messages;
 }
 
 Bytes Joined(const std::vector<Heard>& heard) {
@@ -101,18 +97,8 @@ class WinmmCommands : public ::testing::Test {
   }
   ToolRun Tool(const std::vector<std::string>& arguments) { return Start(arguments)->Wait(); }
 
-  std::string BankFile(std::uint64_t seed) {
-    const std::string path = folder / ("bank-" + std::to_string(seed) + ".syx");
-    WriteBank(path, SeededBank(seed));
-    return path;
-  }
-  // Patches I11 to I13 of a bank: five messages, the last of 128 bytes.
-  std::string ThreePatches() {
-    const Bank bank = SeededBank(3);
-    const std::string path = folder / "three.syx";
-    WriteBytes(path, Dt1Messages(SlotAddress(0), std::span(bank).first(3 * PatchSize)));
-    return path;
-  }
+  std::string BankFile(std::uint64_t seed) { return testing::BankFileIn(folder, seed); }
+  std::string ThreePatches() { return testing::ThreePatchesIn(folder); }
 
   TempFolder folder;
   std::unique_ptr<WinmmStandIn> stand_in = std::make_unique<WinmmStandIn>(OnePortEach);
@@ -244,19 +230,8 @@ TEST_F(WinmmCommands, ADumpCutOffHalfWayIsWrittenOnlyAtTheTimeoutAndIncomplete) 
   const std::unique_ptr<WindowsProcess> receive = Start({"receive", backup, "--timeout", "2"});
   ASSERT_TRUE(stand_in->WaitFor("played input 1 48", seconds(30))) << receive->ErrSoFar();
   std::this_thread::sleep_for(milliseconds(1000));
-  EXPECT_FALSE(std::filesystem::exists(testing::Utf8Path(backup)));
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".backup")) << entry.path();
-  }
-
-  const ToolRun run = receive->Wait();
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "nothing more came for 2 s\n")) << run.err;
-  EXPECT_TRUE(Contains(run.err, backup + ": no data for 05 60 00 - 06 3F 7F (12288 bytes)\n")) << run.err;
-  EXPECT_TRUE(Contains(run.err, backup + ": incomplete, written with the 48 messages that came\n")) << run.err;
-  Bytes first_half;
-  for (std::size_t k = 0; k < 48; ++k) first_half.insert(first_half.end(), bank[k].begin(), bank[k].end());
-  EXPECT_EQ(ReadBytes(backup), first_half);
+  testing::ExpectNothingWrittenYet(folder, backup);
+  testing::ExpectHalfABankAtTheTimeout(receive->Wait(), backup, bank);
 }
 
 TEST_F(WinmmCommands, APortThatAnotherProgramHoldsIsAUsageErrorAndNothingGoes) {
