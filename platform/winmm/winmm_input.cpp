@@ -56,14 +56,15 @@ WinmmInput::WinmmInput(const WinmmLibrary& winmm, UINT device, std::string port_
 
 WinmmInput::~WinmmInput() { Stop(); }
 
-// Every buffer back from the driver and unprepared, the thread ended, the
-// port closed.
+// The thread ended first, so that it gives no buffer back to the driver
+// while the reset takes them all; then every buffer unprepared, the port
+// closed.
 void WinmmInput::Stop() {
   closing_ = true;
-  winmm_.midiInReset(handle_);
   stopped_ = true;
   SetEvent(arrived_);
   thread_.join();
+  winmm_.midiInReset(handle_);
   for (Buffer& buffer : buffers_) {
     if ((buffer.header.dwFlags & MHDR_PREPARED) != 0) {
       winmm_.midiInUnprepareHeader(handle_, &buffer.header, sizeof buffer.header);
@@ -92,14 +93,7 @@ void WinmmInput::Run() {
     LeaveCriticalSection(&lock_);
     for (const Event& event : events) Handle(event);
     events.clear();
-    if (stopped_) {
-      // What the reset gave back came before the stop was marked.
-      EnterCriticalSection(&lock_);
-      events.swap(events_);
-      LeaveCriticalSection(&lock_);
-      for (const Event& event : events) Handle(event);
-      return;
-    }
+    if (stopped_) return;
   }
 }
 
