@@ -105,16 +105,18 @@ std::string WholePatchesText(std::span<const SysexMessage> sent) {
 }
 
 void ReportTransfer(const Transfer& transfer, std::span<const SysexMessage> messages, const MidiPort& port) {
-  const std::string sent = std::to_string(transfer.sent) + " of " + Plural(messages.size(), "message") + " (" +
-                           std::to_string(transfer.bytes) + " of " + std::to_string(Bytes(messages)) + " bytes); " +
-                           WholePatchesText(messages.first(transfer.sent));
+  const auto sent = [&] {
+    return std::to_string(transfer.sent) + " of " + Plural(messages.size(), "message") + " (" +
+           std::to_string(transfer.bytes) + " of " + std::to_string(Bytes(messages)) + " bytes); " +
+           WholePatchesText(messages.first(transfer.sent));
+  };
   switch (transfer.end) {
     case Transfer::End::Interrupted:
-      throw FaultError("stopped by Ctrl-C after " + sent);
+      throw FaultError("stopped by Ctrl-C after " + sent());
     case Transfer::End::Vanished:
-      throw FaultError(PortText(port) + " has gone, after " + sent);
+      throw FaultError(PortText(port) + " has gone, after " + sent());
     case Transfer::End::Failed:
-      throw FaultError(transfer.failure + ", after " + sent);
+      throw FaultError(transfer.failure + ", after " + sent());
     case Transfer::End::Done:
       break;
   }
