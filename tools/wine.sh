@@ -44,6 +44,12 @@ if [ ! -e "$prefix/.booted" ]; then
 fi
 [ $# -gt 0 ] || exit 0
 # Debian starts wineserver to end with its last client; kept 3 s longer,
-# one server serves a run of tests instead of starting anew for each.
-as_user wineserver -p3 2>/dev/null || true
-as_user wine "$@"
+# one server serves a run of tests instead of starting anew for each. A
+# server started here lives on past this call: on /dev/null, it holds no
+# caller's output open, which a test runner would wait on until it ends.
+as_user wineserver -p3 </dev/null >/dev/null 2>&1 || true
+status=0
+as_user wine "$@" || status=$?
+# Wine itself says nothing when it is killed or cannot start the program.
+[ "$status" -lt 126 ] || echo "tools/wine.sh: $1 ended with exit code $status" >&2
+exit "$status"
