@@ -44,10 +44,17 @@ if [ ! -e "$prefix/.booted" ]; then
 fi
 [ $# -gt 0 ] || exit 0
 # Debian starts wineserver to end with its last client; kept 3 s longer,
-# one server serves a run of tests instead of starting anew for each. A
-# server started here lives on past this call: on /dev/null, it holds no
-# caller's output open, which a test runner would wait on until it ends.
-as_user wineserver -p3 </dev/null >/dev/null 2>&1 || true
+# one server serves a run of tests instead of starting anew for each. The
+# server and the session's own processes (services.exe and the rest) keep
+# open the outputs of what started them until the session ends, and a test
+# runner waits on those as long: a new session is started here, on
+# /dev/null, under the lock, before the caller's program runs in it.
+exec 9>"$prefix.lock"
+flock 9
+if as_user wineserver -p3 </dev/null >/dev/null 2>&1 9>&-; then
+  as_user wine wineboot </dev/null >/dev/null 2>&1 9>&-
+fi
+exec 9>&-
 status=0
 as_user wine "$@" || status=$?
 # Wine itself says nothing when it is killed or cannot start the program.
