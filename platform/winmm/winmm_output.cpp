@@ -1,7 +1,6 @@
 #include "platform/winmm/winmm_output.h"
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 #include "midi/pacing.h"
@@ -15,14 +14,6 @@ using Clock = std::chrono::steady_clock;
 // before it counts as stuck: USB interfaces buffer a little, none seconds.
 constexpr std::chrono::seconds DriverGrace{3};
 
-// One message and the header that points into it, on the heap: should a
-// driver never give the header back, both are left to it rather than freed
-// under it.
-struct LongMessage {
-  std::vector<char> bytes;
-  MIDIHDR header{};
-};
-
 DWORD MillisecondsTo(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left <= 0 ? 0 : static_cast<DWORD>(left);
@@ -32,6 +23,15 @@ DWORD MillisecondsTo(Clock::time_point deadline) {
 DWORD Flags(const MIDIHDR& header) { return static_cast<const volatile DWORD&>(header.dwFlags); }
 
 }  // namespace
+
+// One message and the header that points into it, on the heap: should a
+// driver never give the header back, both are left to it rather than freed
+// under it.
+struct WinmmOutput::LongMessage {
+  std::vector<char> bytes;
+  MIDIHDR header{};
+  Clock::time_point give_up;  // the wire time and the grace after handing over
+};
 
 WinmmOutput::WinmmOutput(const WinmmLibrary& winmm, UINT device, std::string port_text)
     : winmm_(winmm), port_text_(std::move(port_text)), returned_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
@@ -47,11 +47,20 @@ WinmmOutput::WinmmOutput(const WinmmLibrary& winmm, UINT device, std::string por
 }
 
 WinmmOutput::~WinmmOutput() {
+  try {
+    while (!handed_.empty()) TakeBack();
+  } catch (const MidiError&) {
+    // Reset and left to the driver: the port closes all the same.
+  }
   winmm_.midiOutClose(handle_);
   CloseHandle(returned_);
 }
 
 void WinmmOutput::Send(std::span<const std::uint8_t> message) {
+  // The pace is the caller's clock: the message before this one may still
+  // be on its way, which a driver that gives headers back late would
+  // otherwise add to every message.
+  while (handed_.size() > 1) TakeBack();
   auto sent = std::make_unique<LongMessage>();
   sent->bytes.assign(message.begin(), message.end());
   MIDIHDR& header = sent->header;
@@ -68,16 +77,25 @@ void WinmmOutput::Send(std::span<const std::uint8_t> message) {
     winmm_.midiOutUnprepareHeader(handle_, &header, sizeof header);
     throw refused(handed);
   }
-  // The header comes back once the bytes have left; a driver that keeps it
-  // past all reason is told to give back everything it holds.
+  sent->give_up = Clock::now() + WireTime(message.size()) + DriverGrace;
+  handed_.push_back(std::move(sent));
+}
+
+void WinmmOutput::TakeBack() {
+  LongMessage& oldest = *handed_.front();
+  MIDIHDR& header = oldest.header;
+  // A driver that keeps a header past all reason is told to give back
+  // everything it holds.
   bool stuck = false;
-  Clock::time_point give_up = Clock::now() + WireTime(message.size()) + DriverGrace;
+  Clock::time_point give_up = oldest.give_up;
+  const auto leave_to_driver = [&] {
+    for (std::unique_ptr<LongMessage>& message : handed_) message.release();
+    handed_.clear();
+    return MidiError(port_text_ + " does not give a message back");
+  };
   while ((Flags(header) & MHDR_DONE) == 0) {
     if (Clock::now() >= give_up) {
-      if (stuck) {
-        sent.release();  // still the driver's
-        throw MidiError(port_text_ + " does not give a message back");
-      }
+      if (stuck) throw leave_to_driver();
       stuck = true;
       winmm_.midiOutReset(handle_);
       give_up = Clock::now() + DriverGrace;
@@ -86,12 +104,10 @@ void WinmmOutput::Send(std::span<const std::uint8_t> message) {
   }
   // Some drivers mark the header done a moment before they let it go.
   while (winmm_.midiOutUnprepareHeader(handle_, &header, sizeof header) == MIDIERR_STILLPLAYING) {
-    if (Clock::now() >= give_up) {
-      sent.release();
-      throw MidiError(port_text_ + " does not give a message back");
-    }
+    if (Clock::now() >= give_up) throw leave_to_driver();
     WaitForSingleObject(returned_, 1);
   }
+  handed_.pop_front();
   if (stuck) throw MidiError(port_text_ + " took a message and did not send it");
 }
 

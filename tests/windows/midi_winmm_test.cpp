@@ -37,16 +37,8 @@ const std::vector<std::string> OnePortEach = {"output Stand-in Out", "input Stan
 
 // The program's clock lets a message go a moment before the stand-in takes
 // it; a machine busy elsewhere may hold the program between the two now and
-// then. An interval not kept is off by far more.
+// then. A wire time or an interval not kept is off by far more.
 constexpr Microseconds Slack = milliseconds(20);
-
-// No message is handed over before the one before it has left the wire: what
-// the stand-in's own clock says, exactly.
-void ExpectNeverFasterThanTheWire(const std::vector<Heard>& heard) {
-  for (std::size_t k = 1; k < heard.size(); ++k) {
-    EXPECT_GE(heard[k].handed, heard[k - 1].done) << "message " << k << " came onto a busy wire";
-  }
-}
 
 // Message k is handed over no sooner than `spacing`(k) after message k - 1.
 // Should the program be held between its clock and the driver, the message
@@ -117,7 +109,7 @@ TEST_F(WinmmCommands, ABankArrivesByteForByteInOrderAndNeverFasterThanTheWire) {
   ASSERT_EQ(heard.size(), 96U);
   EXPECT_EQ(Joined(heard), ReadBytes(file));
   for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes.size(), 266U) << k;
-  ExpectNeverFasterThanTheWire(heard);
+  ExpectPaced(heard, [](std::size_t) { return WireTime(266); });
 }
 
 TEST_F(WinmmCommands, TheSpacingHonoursTheInterval) {
@@ -139,7 +131,6 @@ TEST_F(WinmmCommands, TheSpacingHonoursTheInterval) {
     heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
     ASSERT_EQ(heard.size(), sent.size());
     for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes, sent[k]);
-    ExpectNeverFasterThanTheWire(heard);
     ExpectPaced(heard, [&](std::size_t k) { return WireTime(sent[k - 1].size()) + c.expected; });
   }
 }
@@ -158,7 +149,7 @@ TEST_F(WinmmCommands, AnAuditionLandsAtTheTemporaryPatch) {
   EXPECT_EQ(heard[1].bytes, expected[1]);
   EXPECT_EQ(Bytes(heard[0].bytes.begin() + 5, heard[0].bytes.begin() + 8), (Bytes{0x00, 0x00, 0x00}));
   EXPECT_EQ(Bytes(heard[1].bytes.begin() + 5, heard[1].bytes.begin() + 8), (Bytes{0x00, 0x02, 0x00}));
-  ExpectNeverFasterThanTheWire(heard);
+  ExpectPaced(heard, [&](std::size_t k) { return WireTime(heard[k - 1].bytes.size()) + DefaultInterval; });
 }
 
 TEST_F(WinmmCommands, DeviceIdRewritesByte2AndNothingElse) {
