@@ -79,6 +79,7 @@ case "${1:-}" in
     # The Windows programs under Wine, and their banks beside the Linux build's.
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
+    tools/wine.sh build/windows/wine  # the prefix made whole before the first test
     ctest --test-dir build/windows --output-on-failure --no-tests=error -j2
     # A minute of coverage-guided fuzzing of what reads bytes from outside:
     # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each.
@@ -108,10 +109,12 @@ case "${1:-}" in
     bench/startup.sh build/release
     bench/midi_send.sh build/release/orvanel-bank
     # The Windows programs under Wine: start-up against a bare Win32
-    # program, each .exe's size and the DLLs it imports.
-    configure_windows -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=ON
-    cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32
+    # program, each .exe's size and the DLLs it imports; send through the
+    # tests' stand-in winmm.dll.
+    configure_windows -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
+    cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
+    bench/midi_send_windows.sh build/windows
     ;;
   windows)
     install_missing $windows_packages

@@ -66,6 +66,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command AuditionCommand{
     "audition", "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
-    "(FILE [PATCH] | --seed N) [--port P] [--device-id N]", Options, Run, true};
+    "(FILE [PATCH] | --seed N) [--port P] [--device-id N]", Options, Run};
 
 }  // namespace orvanel

@@ -17,7 +17,6 @@ struct Command {
   // Returns the exit code of a command that ends as it should (ExitFaults
   // for check's files with faults); throws CommandError when it cannot.
   int (*run)(const Arguments& arguments);
-  bool needs_midi = false;  // talks to MIDI ports
 };
 
 }  // namespace orvanel

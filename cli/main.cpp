@@ -11,7 +11,6 @@
 #include "cli/command_error.h"
 #include "cli/command_line.h"
 #include "cli/command_table.h"
-#include "midi/midi_ports.h"
 #include "runtime/command_line.h"
 
 namespace orvanel {
@@ -34,9 +33,6 @@ int Run(const std::vector<std::string>& words) {
       return ExitOk;
     case CommandLine::Asks::Run:
       break;
-  }
-  if (line.command->needs_midi && !MidiInThisBuild) {
-    throw UsageError(std::string(line.command->name) + ": MIDI is not in this build");
   }
   const int code = line.command->run(line.arguments);
   // A report that did not reach its reader is no report: /dev/full, a

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "bank/patch_number.h"
+#include "bank/sysex_check.h"
 #include "cli/command_error.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
@@ -24,10 +26,11 @@ std::size_t Bytes(std::span<const SysexMessage> messages) {
 }
 
 struct Transfer {
-  enum class End { Done, Interrupted, Vanished };
+  enum class End { Done, Interrupted, Vanished, Failed };
   End end = End::Done;
   std::size_t sent = 0;  // messages
   std::size_t bytes = 0;
+  std::string failure;  // the MIDI system's words, when it Failed
 };
 
 Transfer Transmit(MidiOutput& output, std::span<const SysexMessage> messages,
@@ -51,7 +54,13 @@ Transfer Transmit(MidiOutput& output, std::span<const SysexMessage> messages,
     progress.Show("message " + std::to_string(i + 1) + " of " + std::to_string(messages.size()) + ", " +
                   std::to_string(transfer.bytes + messages[i].size()) + " of " + std::to_string(total_bytes) +
                   " bytes, " + SecondsText(departures.back() - departures[i]) + " left");
-    output.Send(messages[i]);
+    try {
+      output.Send(messages[i]);
+    } catch (const MidiError& error) {
+      transfer.end = Transfer::End::Failed;
+      transfer.failure = error.what();
+      return transfer;
+    }
     next = departure + (departures[i + 1] - departures[i]);
     ++transfer.sent;
     transfer.bytes += messages[i].size();
@@ -64,14 +73,50 @@ Transfer Transmit(MidiOutput& output, std::span<const SysexMessage> messages,
   return transfer;
 }
 
+// The patches that the messages sent so far wrote whole, in runs: "patches
+// sent whole: temporary, I11 - I13, I23", or "no patch sent whole".
+std::string WholePatchesText(std::span<const SysexMessage> sent) {
+  SysexCheck check(false);
+  for (const SysexMessage message : sent) check.Feed(message);
+  check.Finish();
+  std::string text;
+  std::optional<std::size_t> run_first, run_last;
+  const auto end_run = [&] {
+    if (!run_first) return;
+    text += (text.empty() ? "" : ", ") + PatchNumber(*run_first);
+    if (*run_last != *run_first) text += " - " + PatchNumber(*run_last);
+    run_first.reset();
+  };
+  for (const CoveredPatch& patch : check.CoveredPatches()) {
+    const std::optional<std::size_t> slot = ParsePatchNumber(patch.where);
+    if (slot && run_first && *slot == *run_last + 1) {
+      run_last = slot;
+      continue;
+    }
+    end_run();
+    if (slot) {
+      run_first = run_last = slot;
+    } else {
+      text += (text.empty() ? "" : ", ") + patch.where;
+    }
+  }
+  end_run();
+  return text.empty() ? "no patch sent whole" : "patches sent whole: " + text;
+}
+
 void ReportTransfer(const Transfer& transfer, std::span<const SysexMessage> messages, const MidiPort& port) {
-  const std::string sent = std::to_string(transfer.sent) + " of " + Plural(messages.size(), "message") + " (" +
-                           std::to_string(transfer.bytes) + " of " + std::to_string(Bytes(messages)) + " bytes)";
+  const auto sent = [&] {
+    return std::to_string(transfer.sent) + " of " + Plural(messages.size(), "message") + " (" +
+           std::to_string(transfer.bytes) + " of " + std::to_string(Bytes(messages)) + " bytes); " +
+           WholePatchesText(messages.first(transfer.sent));
+  };
   switch (transfer.end) {
     case Transfer::End::Interrupted:
-      throw FaultError("stopped by Ctrl-C after " + sent);
+      throw FaultError("stopped by Ctrl-C after " + sent());
     case Transfer::End::Vanished:
-      throw FaultError(PortText(port) + " has gone, after " + sent);
+      throw FaultError(PortText(port) + " has gone, after " + sent());
+    case Transfer::End::Failed:
+      throw FaultError(transfer.failure + ", after " + sent());
     case Transfer::End::Done:
       break;
   }
@@ -137,6 +182,8 @@ void SendToOutput(const std::optional<std::string>& wanted, const std::string& o
   try {
     MidiOutput output(found, port, own_name);
     ReportTransfer(Transmit(output, messages, departures, interrupts), messages, port);
+  } catch (const MidiPortInUse& error) {
+    throw UsageError(error.what());
   } catch (const MidiError& error) {
     throw FaultError(error.what());
   }

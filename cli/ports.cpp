@@ -30,6 +30,6 @@ int Run(const Arguments& arguments) {
 
 }  // namespace
 
-extern const Command PortsCommand{"ports", "lists the MIDI outputs and inputs, numbered", "", {}, Run, true};
+extern const Command PortsCommand{"ports", "lists the MIDI outputs and inputs, numbered", "", {}, Run};
 
 }  // namespace orvanel

@@ -14,19 +14,21 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
+  // Blanks over what a longer line left, rather than an escape sequence that
+  // a console of Windows before 10 prints as it is.
   void Show(const std::string& text) {
     if (!shown_) return;
-    std::cerr << '\r' << text << "\x1b[K" << std::flush;  // then erase what a longer line left
-    drawn_ = true;
+    std::cerr << '\r' << text << std::string(drawn_ > text.size() ? drawn_ - text.size() : 0, ' ') << std::flush;
+    drawn_ = text.size();
   }
   void Clear() {
-    if (drawn_) std::cerr << "\r\x1b[K" << std::flush;
-    drawn_ = false;
+    if (drawn_ != 0) std::cerr << '\r' << std::string(drawn_, ' ') << '\r' << std::flush;
+    drawn_ = 0;
   }
 
  private:
   bool shown_;
-  bool drawn_ = false;
+  std::size_t drawn_ = 0;  // characters of the line on the screen
 };
 
 }  // namespace orvanel

@@ -118,6 +118,8 @@ int Run(const Arguments& arguments) {
       port_text = PortText(port);
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
       end = Listen(inbox, input, dump, timeout, interrupts);
+    } catch (const MidiPortInUse& error) {
+      throw UsageError(error.what());
     } catch (const MidiError& error) {
       throw FaultError(error.what());
     }
@@ -155,6 +157,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command ReceiveCommand{
     "receive", "waits for a bulk dump started on the JD-800 and writes what came: a backup of the internal bank",
-    "FILE [--port P] [--timeout S] [--force]", Options, Run, true};
+    "FILE [--port P] [--timeout S] [--force]", Options, Run};
 
 }  // namespace orvanel

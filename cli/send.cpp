@@ -83,6 +83,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command SendCommand{
     "send", "checks a file, then sends it to the JD-800 at the pace of MIDI's wire",
-    "FILE [--port P] [--interval MS] [--device-id N] [--yes]", Options, Run, true};
+    "FILE [--port P] [--interval MS] [--device-id N] [--yes]", Options, Run};
 
 }  // namespace orvanel

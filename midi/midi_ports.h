@@ -1,6 +1,6 @@
 // The MIDI ports of every MIDI system that this build reaches (ALSA and JACK
-// through RtMidi on Linux), and a connection to one of them that ends with its
-// owner. Each platform's backend implements it.
+// through RtMidi on Linux, WinMM on Windows), and a connection to one of them
+// that ends with its owner. Each platform's backend implements it.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,6 @@
 
 namespace orvanel {
 
-// Whether this build talks to MIDI ports at all.
-extern const bool MidiInThisBuild;
 // What to do when no MIDI system answers, in the words of this platform's.
 extern const std::string_view NoMidiSystem;
 
@@ -23,7 +21,7 @@ extern const std::string_view NoMidiSystem;
 enum class PortKind { Output, Input };
 
 struct MidiPort {
-  std::string system;  // "ALSA", "JACK"
+  std::string system;  // "ALSA", "JACK", "WinMM"
   std::string name;
   std::size_t client;  // which of MidiPorts' clients lists it
 };
@@ -31,6 +29,13 @@ struct MidiPort {
 class MidiError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The port is held by another program: nothing has gone to it or come from
+// it, and the user may choose another.
+class MidiPortInUse : public MidiError {
+ public:
+  using MidiError::MidiError;
 };
 
 // A connection to one MIDI system, as the backend keeps it.

@@ -24,6 +24,7 @@ constexpr KindText KindTexts[] = {
     {"Roland SysEx message for another model", "Roland SysEx messages for other models"},
     {"JD-800 message other than DT1", "JD-800 messages other than DT1"},
     {"broken SysEx message", "broken SysEx messages"},
+    {"data byte without a status byte", "data bytes without a status byte"},
 };
 
 }  // namespace
@@ -33,7 +34,9 @@ bool IsRealTime(std::span<const std::uint8_t> message) { return !message.empty()
 void ReceivedDump::Take(std::span<const std::uint8_t> message) {
   if (message.empty()) return;
   const std::uint8_t status = message.front();
-  if (status != SysexStart) {
+  if (status < 0x80) {
+    ++ignored_[Stray];  // as a driver reports a message it could not read
+  } else if (status != SysexStart) {
     ++ignored_[status < 0xF0 ? Channel : status < 0xF8 ? SystemCommon : RealTime];
   } else if (message.size() < 2 || message[1] != RolandId) {
     ++ignored_[message.size() < 2 ? Broken : OtherMaker];

@@ -42,7 +42,7 @@ class ReceivedDump {
   std::vector<std::string> Ignored() const;
 
  private:
-  enum Kind { Channel, SystemCommon, RealTime, OtherMaker, OtherModel, NotDt1, Broken, KindCount };
+  enum Kind { Channel, SystemCommon, RealTime, OtherMaker, OtherModel, NotDt1, Broken, Stray, KindCount };
   void KeepDt1(std::span<const std::uint8_t> message);
 
   std::vector<std::uint8_t> kept_;

@@ -8,7 +8,7 @@ namespace orvanel {
 
 // The arguments after the program's name. Windows reads them from its UTF-16
 // command line, since argv holds only what the ANSI code page can spell, and
-// sets the console, for the run, to show the UTF-8 that the program prints.
+// writes the UTF-8 that the program prints to a console as Unicode.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace orvanel

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Runs a Windows program under Wine in a prefix of the build's own, never in
 # the home folder:
-#   tools/wine.sh PREFIX PROGRAM.exe [ARGUMENT...]
+#   tools/wine.sh PREFIX [PROGRAM.exe [ARGUMENT...]]
 # The first call makes the prefix (one wineboot, without the Mono and Gecko
-# prompts); later calls, parallel ones too, reuse it. Arguments and file
-# names cross as UTF-8.
+# prompts); later calls, parallel ones too, reuse it. Without a program, it
+# only makes the prefix. Arguments and file names cross as UTF-8; the caller's
+# WINEDLLOVERRIDES come after the script's own.
 set -eu
 prefix=$(realpath -m "$1")
 shift
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # Wine leaves file permissions to Linux, and root passes them all: run as
 # root, it would write to read-only files. Without that power (wineserver
@@ -33,11 +35,28 @@ if [ ! -e "$prefix/.booted" ]; then
     # Xvfb runs no window manager: Wine keeps its windows itself, or every
     # window that hides would wait 2 s for a manager's answer.
     as_user wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # wineboot returns while the prefix's services still set it up: until
+    # they have ended, a program started beside them may fail to start.
+    as_user wineserver -w
     touch "$prefix/.booted"
   fi
   exec 9>&-
 fi
+[ $# -gt 0 ] || exit 0
 # Debian starts wineserver to end with its last client; kept 3 s longer,
-# one server serves a run of tests instead of starting anew for each.
-as_user wineserver -p3 2>/dev/null || true
-as_user wine "$@"
+# one server serves a run of tests instead of starting anew for each. The
+# server and the session's own processes (services.exe and the rest) keep
+# open the outputs of what started them until the session ends, and a test
+# runner waits on those as long: a new session is started here, on
+# /dev/null, under the lock, before the caller's program runs in it.
+exec 9>"$prefix.lock"
+flock 9
+if as_user wineserver -p3 </dev/null >/dev/null 2>&1 9>&-; then
+  as_user wine wineboot </dev/null >/dev/null 2>&1 9>&-
+fi
+exec 9>&-
+status=0
+as_user wine "$@" || status=$?
+# Wine itself says nothing when it is killed or cannot start the program.
+[ "$status" -lt 126 ] || echo "tools/wine.sh: $1 ended with exit code $status" >&2
+exit "$status"

@@ -9,7 +9,6 @@
 
 namespace orvanel {
 
-const bool MidiInThisBuild = true;
 const std::string_view NoMidiSystem =
     "no MIDI system is running: start a JACK server, or load ALSA's sequencer (snd-seq)";
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/console_streams.h"
 #include "platform/win32/utf16.h"
 
 // The C runtime's own reading of the UTF-16 command line, by its usual rules
@@ -11,28 +12,9 @@ extern "C" int __wgetmainargs(int* count, wchar_t*** words, wchar_t*** environme
                               int* new_mode);
 
 namespace orvanel {
-namespace {
-
-// Gives the console back its code page when the program ends.
-class ConsoleCodePage {
- public:
-  explicit ConsoleCodePage(UINT code_page) : previous_(GetConsoleOutputCP()) {
-    if (previous_ != 0) SetConsoleOutputCP(code_page);
-  }
-  ~ConsoleCodePage() {
-    if (previous_ != 0) SetConsoleOutputCP(previous_);
-  }
-  ConsoleCodePage(const ConsoleCodePage&) = delete;
-  ConsoleCodePage& operator=(const ConsoleCodePage&) = delete;
-
- private:
-  UINT previous_;  // 0 without a console
-};
-
-}  // namespace
 
 std::vector<std::string> CommandLineArguments(int /*argc*/, char** /*argv*/) {
-  static const ConsoleCodePage utf8_console(CP_UTF8);
+  WriteConsolesAsUnicode();
   int count = 0;
   wchar_t** words = nullptr;
   wchar_t** environment = nullptr;

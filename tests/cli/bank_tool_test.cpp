@@ -345,16 +345,5 @@ TEST_F(BankTool, ExportWritesAStandardMidiFileTimedAsSendTimesIt) {
   EXPECT_EQ(Tool({"export", Path("bank.syx"), Path("x.mid"), "--interval", "-5"}).exit_code, 2);
 }
 
-#ifdef _WIN32
-TEST_F(BankTool, MidiCommandsSayTheyAreNotInThisBuild) {
-  for (const char* command : {"ports", "send", "audition", "receive"}) {
-    const ToolRun run = Tool({command, Path("bank.syx")});
-    EXPECT_EQ(run.exit_code, 2) << command;
-    EXPECT_EQ(run.err, "orvanel-bank: " + std::string(command) + ": MIDI is not in this build\n");
-    EXPECT_EQ(run.out, "");
-  }
-}
-#endif
-
 }  // namespace
 }  // namespace orvanel

@@ -17,6 +17,7 @@
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
 #include "runtime/random.h"
+#include "support/midi_files.h"
 #include "support/temp_folder.h"
 #include "support/tool_process.h"
 
@@ -29,6 +30,8 @@ using std::chrono::seconds;
 using testing::Arrival;
 using testing::JackServer;
 using testing::JackTestClient;
+using testing::Messages;
+using testing::SeededBank;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::ToolProcess;
@@ -54,19 +57,6 @@ void ExpectPaced(const std::vector<Arrival>& arrivals, const std::function<Micro
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-Bank SeededBank(std::uint64_t seed) {
-  Bank bank{};
-  RandSeed(seed);
-  GenerateBank(bank);
-  return bank;
-}
-
-std::vector<Bytes> Messages(const Bytes& file) {
-  std::vector<Bytes> messages;
-  for (const SysexMessage m : SplitMessages(file)) messages.emplace_back(m.begin(), m.end());
-  return messages;
-}
-
 Bytes Joined(const std::vector<Arrival>& arrivals) {
   Bytes bytes;
   for (const Arrival& arrival : arrivals) bytes.insert(bytes.end(), arrival.bytes.begin(), arrival.bytes.end());
@@ -80,18 +70,8 @@ class MidiCommands : public ::testing::Test {
     return std::make_unique<ToolProcess>(ORVANEL_BANK_TOOL, std::move(arguments), folder);
   }
 
-  std::string BankFile(std::uint64_t seed) {
-    const std::string path = folder / ("bank-" + std::to_string(seed) + ".syx");
-    WriteBank(path, SeededBank(seed));
-    return path;
-  }
-  // Patches I11 to I13 of a bank: five messages, the last of 128 bytes.
-  std::string ThreePatches() {
-    const Bank bank = SeededBank(3);
-    const std::string path = folder / "three.syx";
-    WriteBytes(path, Dt1Messages(SlotAddress(0), std::span(bank).first(3 * PatchSize)));
-    return path;
-  }
+  std::string BankFile(std::uint64_t seed) { return testing::BankFileIn(folder, seed); }
+  std::string ThreePatches() { return testing::ThreePatchesIn(folder); }
 
   JackServer server;  // first made, last stopped
   TempFolder folder;
@@ -266,19 +246,8 @@ TEST_F(MidiCommands, ADumpCutOffHalfWayIsWrittenOnlyAtTheTimeoutAndIncomplete) {
   instrument.Play({bank.begin(), bank.begin() + 48});
   while (instrument.Playing()) std::this_thread::sleep_for(milliseconds(10));
   std::this_thread::sleep_for(milliseconds(1000));
-  EXPECT_FALSE(std::filesystem::exists(backup));
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".backup")) << entry.path();
-  }
-
-  const ToolRun run = receive->Wait();
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.err, "nothing more came for 2 s\n")) << run.err;
-  EXPECT_TRUE(Contains(run.err, backup + ": no data for 05 60 00 - 06 3F 7F (12288 bytes)\n")) << run.err;
-  EXPECT_TRUE(Contains(run.err, backup + ": incomplete, written with the 48 messages that came\n")) << run.err;
-  Bytes first_half;
-  for (std::size_t k = 0; k < 48; ++k) first_half.insert(first_half.end(), bank[k].begin(), bank[k].end());
-  EXPECT_EQ(ReadBytes(backup), first_half);
+  testing::ExpectNothingWrittenYet(folder, backup);
+  testing::ExpectHalfABankAtTheTimeout(receive->Wait(), backup, bank);
 }
 
 TEST_F(MidiCommands, ReceiveIgnoresForeignMessagesAndSaysSo) {

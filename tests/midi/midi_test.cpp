@@ -194,6 +194,7 @@ TEST(ReceivedDump, KeepsTheInstrumentsDt1MessagesByteForByteAndCountsTheRest) {
       {0xF0, 0x41, 0x10, 0x3D, 0x12, 0x05, 0x00, 0x00, 0xF7},            // no data
       {0xF0, 0x41, 0x10, 0x3D, 0x12, 0x05, 0x00, 0x00, 0x00, 0x7B},      // no F7
       wrong_checksum,
+      {0x3C},  // a data byte alone
   };
   ReceivedDump dump;
   for (std::size_t k = 0; k < bank.size(); ++k) {
@@ -213,6 +214,7 @@ TEST(ReceivedDump, KeepsTheInstrumentsDt1MessagesByteForByteAndCountsTheRest) {
                                 "1 Roland SysEx message for another model",
                                 "1 JD-800 message other than DT1",
                                 "2 broken SysEx messages",
+                                "1 data byte without a status byte",
                                 "the DT1 message to 05 0A 00: checksum " + FormatByte(wrong_checksum[264]) +
                                     ", expected " + FormatByte(bank[5][264]),
                             }));

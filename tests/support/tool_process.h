@@ -3,7 +3,10 @@
 // killed.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
@@ -71,6 +74,7 @@ class ToolProcess {
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
+      dprintf(STDERR_FILENO, "cannot start %s: %s\n", argv[0], std::strerror(errno));  // for the test to say
       _exit(127);
     }
   }

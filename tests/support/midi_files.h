@@ -1,0 +1,62 @@
+// What the tests of the MIDI commands share, over JACK and over WinMM alike:
+// the files they send, the messages of a file, and what a dump cut off half
+// way must leave. Needs ORVANEL_BANK_TOOL, as support/bank_tool_run.h does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bank/dt1_message.h"
+#include "midi/sysex_messages.h"
+#include "support/bank_tool_run.h"
+
+namespace orvanel::testing {
+
+inline std::vector<std::vector<std::uint8_t>> Messages(const std::vector<std::uint8_t>& file) {
+  std::vector<std::vector<std::uint8_t>> messages;
+  for (const SysexMessage m : SplitMessages(file)) messages.emplace_back(m.begin(), m.end());
+  return messages;
+}
+
+// The bank that generate makes with `seed`, as a file in `folder`.
+inline std::string BankFileIn(const TempFolder& folder, std::uint64_t seed) {
+  const std::string path = folder / ("bank-" + std::to_string(seed) + ".syx");
+  WriteBank(path, SeededBank(seed));
+  return path;
+}
+
+// Patches I11 to I13 of a bank: five messages, the last of 128 bytes.
+inline std::string ThreePatchesIn(const TempFolder& folder) {
+  const Bank bank = SeededBank(3);
+  const std::string path = folder / "three.syx";
+  WriteBytes(path, Dt1Messages(SlotAddress(0), std::span(bank).first(3 * PatchSize)));
+  return path;
+}
+
+// While receive waits for more of a dump: nothing under the name, nor a
+// temporary file beside it.
+inline void ExpectNothingWrittenYet(const TempFolder& folder, const std::string& backup) {
+  EXPECT_FALSE(std::filesystem::exists(Utf8Path(backup)));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".backup")) << entry.path();
+  }
+}
+
+// receive of `backup` --timeout 2, once the first 48 messages of `bank` came
+// and no more: the file is written at the timeout, incomplete.
+inline void ExpectHalfABankAtTheTimeout(const ProgramRun& run, const std::string& backup,
+                                        const std::vector<std::vector<std::uint8_t>>& bank) {
+  EXPECT_EQ(run.exit_code, 1);
+  const auto says = [&](const std::string& line) { return run.err.find(line) != std::string::npos; };
+  EXPECT_TRUE(says("nothing more came for 2 s\n")) << run.err;
+  EXPECT_TRUE(says(backup + ": no data for 05 60 00 - 06 3F 7F (12288 bytes)\n")) << run.err;
+  EXPECT_TRUE(says(backup + ": incomplete, written with the 48 messages that came\n")) << run.err;
+  std::vector<std::uint8_t> first_half;
+  for (std::size_t k = 0; k < 48; ++k) first_half.insert(first_half.end(), bank[k].begin(), bank[k].end());
+  EXPECT_EQ(ReadBytes(backup), first_half);
+}
+
+}  // namespace orvanel::testing

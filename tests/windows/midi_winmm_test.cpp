@@ -1,0 +1,361 @@
+// orvanel-bank.exe's MIDI commands as a user runs them, through the stand-in
+// winmm.dll of winmm/: the real program makes its real WinMM calls, to named
+// ports that record what they carry and play what a test gives them.
+// Pacing, splitting and dump assembly are midi_tests' to hold; these hold
+// what the program does with WinMM.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "bank/dt1_message.h"
+#include "midi/pacing.h"
+#include "midi/sysex_messages.h"
+#include "support/bank_tool_run.h"
+#include "support/midi_files.h"
+#include "support/windows_process.h"
+#include "winmm_stand_in.h"
+
+namespace orvanel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Heard = testing::WinmmStandIn::Heard;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::Contains;
+using testing::Messages;
+using testing::ReadBytes;
+using testing::SeededBank;
+using testing::TempFolder;
+using testing::ToolRun;
+using testing::WindowsProcess;
+using testing::WinmmStandIn;
+using testing::WriteBytes;
+
+const std::vector<std::string> OnePortEach = {"output Stand-in Out", "input Stand-in In"};
+
+// The program's clock lets a message go a moment before the stand-in takes
+// it; a machine busy elsewhere may hold the program between the two now and
+// then. A wire time or an interval not kept is off by far more.
+constexpr Microseconds Slack = milliseconds(20);
+
+// Message k is handed over no sooner than `spacing`(k) after message k - 1.
+// Should the program be held between its clock and the driver, the message
+// after it keeps the pace of the two together.
+void ExpectPaced(const std::vector<Heard>& heard, const std::function<Microseconds(std::size_t)>& spacing) {
+  for (std::size_t k = 1; k < heard.size(); ++k) {
+    if (heard[k].handed - heard[k - 1].handed >= spacing(k) - Slack) continue;
+    ASSERT_GE(k, 2U) << "message 1 came too soon after message 0";
+    EXPECT_GE(heard[k].handed - heard[k - 2].handed, spacing(k - 1) + spacing(k) - Slack)
+        << "messages " << k - 1 << " and " << k << " came too soon";
+  }
+}
+
+Bytes Joined(const std::vector<Heard>& heard) {
+  Bytes bytes;
+  for (const Heard& message : heard) bytes.insert(bytes.end(), message.bytes.begin(), message.bytes.end());
+  return bytes;
+}
+
+std::vector<std::string> DataLines(const std::vector<Bytes>& messages) {
+  std::vector<std::string> lines;
+  for (const Bytes& message : messages) lines.push_back(WinmmStandIn::Line("data", message));
+  return lines;
+}
+
+class WinmmCommands : public ::testing::Test {
+ protected:
+  // Every case: the program used WinMM as Windows wants it, and each port it
+  // opened it closed.
+  void TearDown() override { ExpectWinmmUsedWell(); }
+  void ExpectWinmmUsedWell() {
+    for (const std::string& fault : stand_in->Events("fault ")) ADD_FAILURE() << fault;
+    for (const std::string& lost : stand_in->Events("lost ")) ADD_FAILURE() << lost << " (no buffer queued)";
+    EXPECT_EQ(stand_in->Events("open ").size(), stand_in->Events("close ").size());
+    EXPECT_TRUE(stand_in->Events("reset output").empty()) << "a header was never given back";
+  }
+
+  // Other ports, once the ones before have been held to the same.
+  void Ports(const std::vector<std::string>& setup) {
+    ExpectWinmmUsedWell();
+    stand_in.reset();  // which gives back the environment it was made in
+    stand_in = std::make_unique<WinmmStandIn>(setup);
+  }
+
+  std::unique_ptr<WindowsProcess> Start(const std::vector<std::string>& arguments) {
+    const std::string number = std::to_string(++runs_);
+    return std::make_unique<WindowsProcess>(ORVANEL_BANK_TOOL, arguments, folder / ("stdout-" + number),
+                                            folder / ("stderr-" + number));
+  }
+  ToolRun Tool(const std::vector<std::string>& arguments) { return Start(arguments)->Wait(); }
+
+  std::string BankFile(std::uint64_t seed) { return testing::BankFileIn(folder, seed); }
+  std::string ThreePatches() { return testing::ThreePatchesIn(folder); }
+
+  TempFolder folder;
+  std::unique_ptr<WinmmStandIn> stand_in = std::make_unique<WinmmStandIn>(OnePortEach);
+
+ private:
+  int runs_ = 0;
+};
+
+TEST_F(WinmmCommands, ABankArrivesByteForByteInOrderAndNeverFasterThanTheWire) {
+  const std::string file = BankFile(11);
+  const ToolRun run = Tool({"send", file, "--port", "Stand-in Out", "--interval", "0", "--yes"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to WinMM Stand-in Out\n");
+  const std::vector<Heard> heard = stand_in->HeardOn(1);
+  ASSERT_EQ(heard.size(), 96U);
+  EXPECT_EQ(Joined(heard), ReadBytes(file));
+  for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes.size(), 266U) << k;
+  ExpectPaced(heard, [](std::size_t) { return WireTime(266); });
+}
+
+TEST_F(WinmmCommands, TheSpacingHonoursTheInterval) {
+  const std::string file = ThreePatches();
+  const std::vector<Bytes> sent = Messages(ReadBytes(file));
+  ASSERT_EQ(sent.size(), 5U);
+  struct Case {
+    std::vector<std::string> interval;
+    milliseconds expected;
+  };
+  for (const Case& c : {Case{{"--interval", "200"}, milliseconds(200)}, Case{{}, milliseconds(50)}}) {
+    SCOPED_TRACE(c.expected.count());
+    const std::size_t before = stand_in->HeardOn(1).size();
+    std::vector<std::string> arguments = {"send", file, "--port", "Stand-in", "--yes"};
+    arguments.insert(arguments.end(), c.interval.begin(), c.interval.end());
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::vector<Heard> heard = stand_in->HeardOn(1);
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(heard.size(), sent.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes, sent[k]);
+    ExpectPaced(heard, [&](std::size_t k) { return WireTime(sent[k - 1].size()) + c.expected; });
+  }
+}
+
+TEST_F(WinmmCommands, AnAuditionLandsAtTheTemporaryPatch) {
+  const std::string file = BankFile(12);
+  const Bank bank = SeededBank(12);
+  const ToolRun run = Tool({"audition", file, "I23"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "I23  www.orvanel.org \nsent 2 messages (404 bytes) to WinMM Stand-in Out\n");
+  const std::vector<Heard> heard = stand_in->HeardOn(1);
+  ASSERT_EQ(heard.size(), 2U);
+  const std::vector<Bytes> expected =
+      Messages(Dt1Messages(TemporaryPatchAddress, std::span(bank).subspan(10 * PatchSize, PatchSize)));
+  EXPECT_EQ(heard[0].bytes, expected[0]);
+  EXPECT_EQ(heard[1].bytes, expected[1]);
+  EXPECT_EQ(Bytes(heard[0].bytes.begin() + 5, heard[0].bytes.begin() + 8), (Bytes{0x00, 0x00, 0x00}));
+  EXPECT_EQ(Bytes(heard[1].bytes.begin() + 5, heard[1].bytes.begin() + 8), (Bytes{0x00, 0x02, 0x00}));
+  ExpectPaced(heard, [&](std::size_t k) { return WireTime(heard[k - 1].bytes.size()) + DefaultInterval; });
+}
+
+TEST_F(WinmmCommands, DeviceIdRewritesByte2AndNothingElse) {
+  const std::string file = ThreePatches();
+  const ToolRun run = Tool({"send", file, "--device-id", "32", "--interval", "0", "--yes", "--port", "1"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  Bytes expected = ReadBytes(file);
+  for (const std::size_t message_start : {0, 266, 532, 798, 1064}) expected[message_start + 2] = 0x1F;
+  EXPECT_EQ(Joined(stand_in->HeardOn(1)), expected);
+}
+
+TEST_F(WinmmCommands, ReceiveWritesTheDumpAsItCameWhateverTheBuffersItFills) {
+  const Bank bank = SeededBank(13);
+  // The JD-800's own messages fill a buffer each; messages of 8 KiB run on
+  // through nine buffers of the program's.
+  Bytes long_messages;
+  for (std::size_t at = 0; at < BankSize; at += 8192) {
+    AppendDt1(long_messages, BankBaseAddress + static_cast<std::uint32_t>(at), std::span(bank).subspan(at, 8192));
+  }
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"266-byte messages", ReadBytes(BankFile(13)), 96},
+      {"messages longer than a buffer", long_messages, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ports(OnePortEach);
+    stand_in->Play(1, DataLines(Messages(c.file)));
+    const std::string backup = folder / (std::string(c.what) + ".syx");
+    const ToolRun run = Tool({"receive", backup, "--port", "Stand-in In"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, backup + ": the whole internal bank, " + std::to_string(c.messages) + " messages\n");
+    EXPECT_TRUE(Contains(run.err, "Waiting for a bulk dump from WinMM Stand-in In")) << run.err;
+    EXPECT_EQ(ReadBytes(backup), c.file);
+  }
+}
+
+TEST_F(WinmmCommands, ReceiveCountsWhatTheDriverFoundBrokenAmongWhatItKeepsNot) {
+  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(15)));
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < bank.size(); ++k) {
+    if (k == 3) lines.push_back("data 90 3C 64");
+    if (k == 4) lines.push_back("error 3C");
+    // A DT1 message that the driver says went wrong: not kept, whole as it looks.
+    if (k == 5) lines.push_back(WinmmStandIn::Line("longerror", bank[k]));
+    if (k % 10 == 0) lines.push_back("data F8");
+    lines.push_back(WinmmStandIn::Line("data", bank[k]));
+  }
+  stand_in->Play(1, lines);
+  const std::string backup = folder / "backup.syx";
+  const ToolRun run = Tool({"receive", backup});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Messages(ReadBytes(backup)), bank);
+  for (const char* line : {"ignored 1 channel message (a note, controller or program)\n",
+                           "ignored 10 real-time messages (clock, active sensing)\n",
+                           "ignored 1 broken SysEx message\n", "ignored 1 data byte without a status byte\n"}) {
+    EXPECT_TRUE(Contains(run.err, line)) << line << "\n" << run.err;
+  }
+}
+
+TEST_F(WinmmCommands, ADumpCutOffHalfWayIsWrittenOnlyAtTheTimeoutAndIncomplete) {
+  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(14)));
+  stand_in->Play(1, DataLines({bank.begin(), bank.begin() + 48}));
+  const std::string backup = folder / "backup.syx";
+  const std::unique_ptr<WindowsProcess> receive = Start({"receive", backup, "--timeout", "2"});
+  ASSERT_TRUE(stand_in->WaitFor("played input 1 48", seconds(30))) << receive->ErrSoFar();
+  std::this_thread::sleep_for(milliseconds(1000));
+  testing::ExpectNothingWrittenYet(folder, backup);
+  testing::ExpectHalfABankAtTheTimeout(receive->Wait(), backup, bank);
+}
+
+TEST_F(WinmmCommands, APortThatAnotherProgramHoldsIsAUsageErrorAndNothingGoes) {
+  Ports({"output Stand-in Out", "input Stand-in In", "busy output 1", "busy input 1"});
+  const std::string backup = folder / "backup.syx";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"send", BankFile(16), "--yes"}, "orvanel-bank: WinMM Stand-in Out is in use by another program\n"},
+      {{"audition", "--seed", "1"}, "orvanel-bank: WinMM Stand-in Out is in use by another program\n"},
+      {{"receive", backup}, "orvanel-bank: WinMM Stand-in In is in use by another program\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, 2) << c.arguments[0];
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+  }
+  EXPECT_TRUE(stand_in->Events().empty()) << stand_in->Events().front();
+  EXPECT_FALSE(std::filesystem::exists(testing::Utf8Path(backup)));
+}
+
+TEST_F(WinmmCommands, AnInterfacePulledOutHalfWayEndsTheTransferAsAFault) {
+  Ports({"output Stand-in Out", "input Stand-in In", "unplug output 1 after 3", "unplug input 1 after 10"});
+  const ToolRun sent = Tool({"send", BankFile(17), "--interval", "0", "--yes"});
+  EXPECT_EQ(sent.exit_code, 1);
+  // Windows' words, from the driver, and how far it went.
+  EXPECT_EQ(sent.err,
+            "orvanel-bank: cannot send to WinMM Stand-in Out: There is no driver installed on your system, after 3 of "
+            "96 messages (798 of 25536 bytes); patches sent whole: I11 - I12\n");
+  EXPECT_EQ(stand_in->HeardOn(1).size(), 3U);
+
+  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(18)));
+  stand_in->Play(1, DataLines(bank));
+  const std::string backup = folder / "backup.syx";
+  const ToolRun received = Tool({"receive", backup});
+  EXPECT_EQ(received.exit_code, 1);
+  EXPECT_TRUE(Contains(received.err, "orvanel-bank: WinMM Stand-in In has gone\n")) << received.err;
+  EXPECT_TRUE(Contains(received.err, backup + ": incomplete, written with the 10 messages that came\n"))
+      << received.err;
+  EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
+}
+
+TEST_F(WinmmCommands, RefusalsOpenNoPort) {
+  const std::string bank = BankFile(16);
+  const std::string faulty = folder / "faulty.syx";
+  Bytes bytes = ReadBytes(bank);
+  bytes[3 * 266 + 264] ^= 0x01;
+  WriteBytes(faulty, bytes);
+  const std::string existing = folder / "Ωmega.syx";
+  WriteBytes(existing, {1, 2, 3});
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string says;
+  };
+  // Standard input is NUL, which the C runtime takes for a terminal and
+  // Windows does not.
+  const Case cases[] = {
+      {{"send", faulty, "--yes"}, 1, "message 4, offset 1062: checksum "},
+      {{"send", bank}, 2, "no terminal to ask: add --yes to send all the same"},
+      {{"send", bank, "--port", "nowhere", "--yes"}, 2, "no MIDI output matches 'nowhere'"},
+      {{"audition", faulty, "I11"}, 1, "not a valid JD-800 SysEx file"},
+      {{"receive", existing}, 1, "Ωmega.syx: exists; add --force to replace it"},
+      {{"receive", folder / "b.syx", "--port", "nowhere"}, 2, "no MIDI input matches 'nowhere'"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << ::testing::PrintToString(c.arguments) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << ::testing::PrintToString(c.arguments) << "\n" << run.err;
+  }
+  EXPECT_EQ(ReadBytes(existing), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(stand_in->Events("open ").empty()) << stand_in->Events("open ").front();
+}
+
+TEST_F(WinmmCommands, PortsAreListedAndChosenAsWindowsNamesThem) {
+  Ports({"output Stand-in Out", "output Ωmega MIDI 2", "input Stand-in In"});
+  const ToolRun run = Tool({"ports"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "MIDI outputs, for send and audition:\n  1  WinMM Stand-in Out\n  2  WinMM Ωmega MIDI 2\n"
+            "MIDI inputs, for receive:\n  1  WinMM Stand-in In\n");
+
+  const std::string file = ThreePatches();
+  const ToolRun unchosen = Tool({"send", file, "--yes"});
+  EXPECT_EQ(unchosen.exit_code, 2);
+  EXPECT_TRUE(Contains(unchosen.err, "2 MIDI outputs: choose one with --port")) << unchosen.err;
+  const ToolRun chosen = Tool({"send", file, "--yes", "--interval", "0", "--port", "Ωmega"});
+  EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
+  EXPECT_EQ(chosen.out, "sent 5 messages (1202 bytes) to WinMM Ωmega MIDI 2\n");
+  EXPECT_EQ(Joined(stand_in->HeardOn(2)), ReadBytes(file));
+  EXPECT_TRUE(stand_in->HeardOn(1).empty());
+
+  Ports({});
+  const ToolRun none = Tool({"ports"});
+  EXPECT_EQ(none.exit_code, 0) << none.err;
+  EXPECT_EQ(none.out, "MIDI outputs, for send and audition:\n  none\nMIDI inputs, for receive:\n  none\n");
+  const ToolRun nowhere = Tool({"send", file, "--yes"});
+  EXPECT_EQ(nowhere.exit_code, 2);
+  EXPECT_EQ(nowhere.err, "orvanel-bank: no MIDI output on WinMM\n");
+}
+
+TEST_F(WinmmCommands, CtrlCStopsBetweenTwoMessagesAndSaysHowManyWent) {
+  const std::string file = BankFile(18);
+  const std::vector<Bytes> bank = Messages(ReadBytes(file));
+  const std::unique_ptr<WindowsProcess> send = Start({"send", file, "--yes"});
+  ASSERT_GE(stand_in->WaitForHeard(1, 3, seconds(30)), 3U) << send->ErrSoFar();
+  send->Interrupt();
+  const ToolRun run = send->Wait();
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string said = "orvanel-bank: stopped by Ctrl-C after ";
+  const std::size_t at = run.err.find(said);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::size_t sent = std::stoul(run.err.substr(at + said.size()));
+  EXPECT_TRUE(Contains(run.err, std::to_string(sent) + " of 96 messages (" + std::to_string(sent * 266) + " of 25536 bytes)"))
+      << run.err;
+  const std::vector<Heard> heard = stand_in->HeardOn(1);
+  ASSERT_EQ(heard.size(), sent);
+  for (std::size_t k = 0; k < sent; ++k) EXPECT_EQ(heard[k].bytes, bank[k]) << k;
+
+  // receive takes Ctrl-C as the end of the dump, and writes what came.
+  stand_in->Play(1, DataLines({bank.begin(), bank.begin() + 10}));
+  const std::string backup = folder / "backup.syx";
+  const std::unique_ptr<WindowsProcess> receive = Start({"receive", backup});
+  ASSERT_TRUE(stand_in->WaitFor("played input 1 10", seconds(30))) << receive->ErrSoFar();
+  std::this_thread::sleep_for(milliseconds(1000));  // for the program to take the last one in
+  receive->Interrupt();
+  const ToolRun received = receive->Wait();
+  EXPECT_EQ(received.exit_code, 1);
+  EXPECT_TRUE(Contains(received.err, "stopped by Ctrl-C\n")) << received.err;
+  EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
+}
+
+}  // namespace
+}  // namespace orvanel

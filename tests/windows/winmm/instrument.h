@@ -1,0 +1,45 @@
+// What stands behind the stand-in's ports, apart from the port glue that
+// plays the part of WinMM and its driver: it hears each message that leaves an
+// output, once the wire has carried it, and plays messages into an input
+// through that input's wire. A scripted instrument records and plays files;
+// an instrument with a memory could answer requests through the same wire.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "record.h"
+
+namespace orvanel::stand_in {
+
+// How a driver hands a message to the program.
+enum class Delivery {
+  Data,       // MIM_DATA, or MIM_LONGDATA for SysEx
+  Error,      // MIM_ERROR: an invalid short message
+  LongError,  // MIM_LONGERROR: a broken SysEx message
+};
+
+// An input's wire, from the instrument to the program's buffers, at 320 us a
+// byte; messages queue behind each other.
+class InputWire {
+ public:
+  virtual ~InputWire() = default;
+  virtual void Play(std::vector<std::uint8_t> message, Delivery delivery) = 0;
+};
+
+class Instrument {
+ public:
+  virtual ~Instrument() = default;
+  // Output N (from 1) carried `message`: the program handed it over at
+  // `handed`, and its last byte left at `done`.
+  virtual void Heard(std::size_t output, Microseconds handed, Microseconds done,
+                     std::span<const std::uint8_t> message) = 0;
+  // The program has started input N; the wire is good until it closes.
+  virtual void Listening(std::size_t input, InputWire& wire) = 0;
+};
+
+// The instrument of this process: the scripted one.
+Instrument& TheInstrument();
+
+}  // namespace orvanel::stand_in
