@@ -22,6 +22,10 @@ struct Arrival {
   // Not the cycle's frame: after a cycle that a busy machine made late, the
   // dummy driver counts its frames afresh and loses that time.
   std::chrono::microseconds time;
+  // When this client's cycle two before began. The sender's cycle before the
+  // one that brought the message did not find it yet, and that cycle began
+  // after this one ended: the message left after this time.
+  std::chrono::microseconds sent_after;
   std::vector<std::uint8_t> bytes;
 };
 
@@ -92,17 +96,19 @@ class JackTestClient {
   // software; in a test, the other side holds it for a copy at most.
   void Cycle(jack_nframes_t frames) {
     const std::lock_guard lock(mutex_);
+    const std::chrono::microseconds now(jack_get_time());
     if (in_ != nullptr) {
       void* buffer = jack_port_get_buffer(in_, frames);
       const std::uint32_t count = jack_midi_get_event_count(buffer);
-      const std::chrono::microseconds now(jack_get_time());
       for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0) continue;
-        arrivals_.push_back({now, {event.buffer, event.buffer + event.size}});
+        arrivals_.push_back({now, two_cycles_ago_, {event.buffer, event.buffer + event.size}});
       }
       if (count != 0) arrived_.notify_all();
     }
+    two_cycles_ago_ = last_cycle_;
+    last_cycle_ = now;
     void* buffer = jack_port_get_buffer(out_, frames);
     jack_midi_clear_buffer(buffer);
     if (!to_play_.empty() &&
@@ -117,6 +123,7 @@ class JackTestClient {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Arrival> arrivals_;
+  std::chrono::microseconds last_cycle_{0}, two_cycles_ago_{0};
   std::deque<std::vector<std::uint8_t>> to_play_;
 };
 

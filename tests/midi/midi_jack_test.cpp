@@ -38,20 +38,25 @@ using testing::ToolProcess;
 using testing::ToolRun;
 using testing::WriteBytes;
 
-// A message is seen in the first cycle after it was sent, a period later at
-// most; a little more for a busy machine.
-constexpr Microseconds Slack = Microseconds(1'000'000LL * JackServer::Period / JackServer::SampleRate) + milliseconds(5);
+// The sender's clock and JACK's are both the system's monotonic clock; what
+// is left is rounding.
+constexpr Microseconds Slack = milliseconds(1);
 
-// Expects message k to arrive no sooner than `spacing`(k) after message k - 1.
-// A machine busy enough to hold JACK's cycles back may deliver a message in
-// the cycle of the next one: the two messages around it must then keep their
-// pace together.
+// Expects no two messages closer than the spacing of those between them. A
+// message left the sender within its arrival's bracket, [sent_after, time];
+// a busy machine that holds JACK's cycles back widens the bracket, so that
+// only a sender that went too fast fails, however late a cycle ran.
 void ExpectPaced(const std::vector<Arrival>& arrivals, const std::function<Microseconds(std::size_t)>& spacing) {
   for (std::size_t k = 1; k < arrivals.size(); ++k) {
-    if (arrivals[k].time - arrivals[k - 1].time >= spacing(k) - Slack) continue;
-    ASSERT_GE(k, 2U) << "message 1 came too soon after message 0";
-    EXPECT_GE(arrivals[k].time - arrivals[k - 2].time, spacing(k - 1) + spacing(k) - Slack)
-        << "messages " << k - 1 << " and " << k << " came too soon";
+    Microseconds between{0};
+    for (std::size_t j = k; j-- > 0;) {
+      between += spacing(j + 1);
+      const Microseconds widest = arrivals[k].time - arrivals[j].sent_after;
+      if (widest >= between - Slack) continue;
+      ADD_FAILURE() << "messages " << j << " and " << k << " left at most " << widest.count() << " us apart, not "
+                    << between.count() << " us";
+      return;
+    }
   }
 }
 
