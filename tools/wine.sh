@@ -9,7 +9,10 @@
 set -eu
 prefix=$(realpath -m "$1")
 shift
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+# Wine's own errors on starting a process and loading its DLLs only: a
+# program that dies before it runs, or that CreateProcessW cannot start,
+# then says why.
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all,err+process,err+module LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # Wine leaves file permissions to Linux, and root passes them all: run as
