@@ -75,21 +75,18 @@ void ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
   }
   kept_.insert(kept_.end(), message.begin(), message.end());
   ++kept_messages_;
-  const std::uint32_t first = std::max(address, BankBaseAddress);
-  const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(address + data.size(), BankEndAddress));
-  for (std::uint32_t at = first; at < end; ++at) bank_bytes_.set(at - BankBaseAddress);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    memory_.Write(static_cast<std::uint32_t>(address + i), {data[i], kept_messages_, 0});
+  }
 }
 
-std::vector<AddressRange> ReceivedDump::MissingFromBank() const {
+std::vector<AddressRange> ReceivedDump::Missing(std::uint32_t first, std::uint32_t size) const {
   std::vector<AddressRange> missing;
-  for (std::size_t i = 0; i < BankSize; ++i) {
-    if (bank_bytes_.test(i)) continue;
-    const auto address = static_cast<std::uint32_t>(BankBaseAddress + i);
-    if (missing.empty() || missing.back().last + 1 != address) {
-      missing.push_back({address, address});
-    } else {
-      missing.back().last = address;
-    }
+  const std::uint32_t until = first + size;
+  for (std::uint32_t at = memory_.NextWhere(false, first, until); at < until;) {
+    const std::uint32_t end = memory_.NextWhere(true, at, until);
+    missing.push_back({at, end - 1});
+    at = memory_.NextWhere(false, end, until);
   }
   return missing;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,11 +26,16 @@ class ReceivedDump {
   // One whole message as the MIDI system hands it over.
   void Take(std::span<const std::uint8_t> message);
 
+  // Every byte of first..first+size-1 has arrived.
+  bool Holds(std::uint32_t first, std::uint32_t size) const { return memory_.AllWritten(first, size); }
   // Every byte of the internal bank, 05 00 00 - 06 3F 7F, has arrived.
-  bool WholeBank() const { return bank_bytes_.all(); }
-  std::size_t BankBytes() const { return bank_bytes_.count(); }
-  // The runs of the internal bank that have not arrived, in address order.
-  std::vector<AddressRange> MissingFromBank() const;
+  bool WholeBank() const { return Holds(BankBaseAddress, BankSize); }
+  std::size_t BankBytes() const { return memory_.CountWritten(BankBaseAddress, BankSize); }
+  // The runs of first..first+size-1 that have not arrived, in address order.
+  std::vector<AddressRange> Missing(std::uint32_t first, std::uint32_t size) const;
+  std::vector<AddressRange> MissingFromBank() const { return Missing(BankBaseAddress, BankSize); }
+  // The instrument's memory as the kept messages wrote it.
+  const AddressSpace& Memory() const { return memory_; }
 
   // The kept messages as a SysEx file.
   const std::vector<std::uint8_t>& Kept() const { return kept_; }
@@ -47,7 +51,7 @@ class ReceivedDump {
 
   std::vector<std::uint8_t> kept_;
   std::size_t kept_messages_ = 0;
-  std::bitset<BankSize> bank_bytes_;
+  AddressSpace memory_;
   std::array<std::size_t, KindCount> ignored_{};
   std::size_t wrong_checksums_ = 0;
   std::vector<std::string> checksum_lines_;  // the first MaxListedChecksums
