@@ -12,13 +12,14 @@
 #include "cli/midi_session.h"
 #include "cli/options.h"
 #include "cli/sysex_file.h"
+#include "cli/verification.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
 
 namespace orvanel {
 namespace {
 
-constexpr const Option* Options[] = {&PortOption, &DeviceIdOption, &SeedOption};
+constexpr const Option* Options[] = {&PortOption, &DeviceIdOption, &SeedOption, &VerifyOption, &InPortOption};
 
 // Patch PATCH of the valid file FILE, or without PATCH the one patch it
 // holds: the file that extract makes, say.
@@ -58,7 +59,14 @@ int Run(const Arguments& arguments) {
 
   const std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
   const std::vector<SysexMessage> messages = SplitMessages(bytes);
-  SendToOutput(arguments.Value(PortOption), "audition", messages, Departures(messages, DefaultInterval));
+  std::optional<Verify> verify;
+  if (arguments.Has(VerifyOption)) {
+    verify = Verify{arguments.Value(InPortOption), device.value_or(DeviceId), DefaultInterval, false};
+  } else if (arguments.Has(InPortOption)) {
+    throw UsageError("--in-port goes with --verify");
+  }
+  SendToInstrument(arguments.Value(PortOption), "audition", messages, Departures(messages, DefaultInterval), {},
+                   verify);
   return ExitOk;
 }
 
@@ -66,6 +74,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command AuditionCommand{
     "audition", "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
-    "(FILE [PATCH] | --seed N) [--port P] [--device-id N]", Options, Run};
+    "(FILE [PATCH] | --seed N) [--port P] [--device-id N] [--verify [--in-port P]]", Options, Run};
 
 }  // namespace orvanel

@@ -39,6 +39,13 @@ inline constexpr Option PortOption{"--port", "P", "a port's number in orvanel-ba
                                    "the MIDI port: its number in orvanel-bank ports, or a part of its name "
                                    "(default: the only one; with several, asked)"};
 
+inline constexpr Option InPortOption{"--in-port", "P", "a port's number in orvanel-bank ports, or a part of its name",
+                                     "with --verify: the MIDI input to read back through (default: the one of the "
+                                     "output's interface)"};
+inline constexpr Option VerifyOption{"--verify", "", "",
+                                     "then read back what the JD-800 holds and say of each patch whether it took "
+                                     "(default: send alone)"};
+
 inline constexpr Option IntervalOption{"--interval", "MS", "whole milliseconds from 0 to 60000",
                                        "the pause after each message, 0 to 60000 ms, on top of its wire time "
                                        "(default: 50 ms)"};

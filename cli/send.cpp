@@ -9,6 +9,7 @@
 #include "cli/midi_session.h"
 #include "cli/options.h"
 #include "cli/sysex_file.h"
+#include "cli/verification.h"
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
 #include "runtime/terminal.h"
@@ -19,7 +20,10 @@ namespace {
 constexpr Option YesOption{"--yes", "", "",
                            "send without asking, also where the file replaces internal patches (default: ask "
                            "on a terminal; refuse without one)"};
-constexpr const Option* Options[] = {&PortOption, &IntervalOption, &DeviceIdOption, &YesOption};
+constexpr Option RetryOption{"--retry", "", "",
+                             "with --verify: send once more what did not take, and read it back again"};
+constexpr const Option* Options[] = {&PortOption,   &IntervalOption, &DeviceIdOption, &YesOption,
+                                     &VerifyOption, &RetryOption,    &InPortOption};
 
 // The internal patches a valid file writes, each whole, by slot.
 std::vector<CoveredPatch> InternalPatches(const SysexCheck& check) {
@@ -75,7 +79,14 @@ int Run(const Arguments& arguments) {
       ConfirmOverwrite(path, file.check, port, interrupts);
     };
   }
-  SendToOutput(arguments.Value(PortOption), "send", messages, departures, confirm);
+  std::optional<Verify> verify;
+  if (arguments.Has(VerifyOption)) {
+    const std::uint8_t unit = device.value_or(file.check.DeviceIds().empty() ? DeviceId : file.check.DeviceIds().front());
+    verify = Verify{arguments.Value(InPortOption), unit, interval, arguments.Has(RetryOption)};
+  } else if (arguments.Has(RetryOption) || arguments.Has(InPortOption)) {
+    throw UsageError("--retry and --in-port go with --verify");
+  }
+  SendToInstrument(arguments.Value(PortOption), "send", messages, departures, confirm, verify);
   return ExitOk;
 }
 
@@ -83,6 +94,6 @@ int Run(const Arguments& arguments) {
 
 extern const Command SendCommand{
     "send", "checks a file, then sends it to the JD-800 at the pace of MIDI's wire",
-    "FILE [--port P] [--interval MS] [--device-id N] [--yes]", Options, Run};
+    "FILE [--port P] [--interval MS] [--device-id N] [--yes] [--verify [--retry] [--in-port P]]", Options, Run};
 
 }  // namespace orvanel
