@@ -107,7 +107,7 @@ case "${1:-}" in
       --benchmark_report_aggregates_only=true
     bench/bank_tool.sh build/release/orvanel-bank
     bench/startup.sh build/release
-    bench/midi_send.sh build/release/orvanel-bank
+    bench/midi_send.sh build/release/orvanel-bank build/release/tests/midi/virtual_jd800_jack
     # The Windows programs under Wine: start-up against a bare Win32
     # program, each .exe's size and the DLLs it imports; send through the
     # tests' stand-in winmm.dll.

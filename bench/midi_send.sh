@@ -4,16 +4,22 @@
 # 25,536 bytes (320 us each) plus 96 intervals. Over a JACK server of its own
 # with the dummy driver at 48 kHz, into jack_midi_dump: first at JACK's
 # default period of 1024 frames, then at 256, where the JACK client's thread
-# in orvanel-bank wakes four times as often.
-#   midi_send.sh PATH/TO/orvanel-bank
+# in orvanel-bank wakes four times as often. Then send --verify into the tests'
+# virtual JD-800, against send alone plus the wire time of its answer, the
+# same 25,536 bytes.
+#   midi_send.sh PATH/TO/orvanel-bank [PATH/TO/virtual_jd800_jack]
 set -eu
 tool=$1
+jd800=${2:-}
 work=$(mktemp -d)
 jackd_pid=""
 sink_pid=""
+jd800_pid=""
 stop_jack() {
+  [ -n "$jd800_pid" ] && kill "$jd800_pid" 2>/dev/null && wait "$jd800_pid" 2>/dev/null || true
   [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null || true
   [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null && wait "$jackd_pid" 2>/dev/null || true
+  jd800_pid=""
   sink_pid=""
   jackd_pid=""
 }
@@ -28,9 +34,23 @@ start_jack() {  # PERIOD
   jack_wait --wait --timeout 10 >/dev/null 2>&1
   jack_midi_dump bench-sink >/dev/null 2>&1 &
   sink_pid=$!
-  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -q '^bench-sink:' && return 0; sleep 0.1; done
+  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -q '^bench-sink:' && break; sleep 0.1; done
+  [ -z "$jd800" ] && return 0
+  "$jd800" 2>/dev/null &
+  jd800_pid=$!
+  for _ in $(seq 50); do jack_lsp 2>/dev/null | grep -q '^JD-800:out' && return 0; sleep 0.1; done
   echo "midi_send.sh: JACK did not start" >&2
   return 1
+}
+
+# The floor here is send's own, plus the answer: the same bytes back.
+verify() {  # PERIOD INTERVAL
+  floor_s=$(awk -v i="$2" 'BEGIN { printf "%.5f", 2 * 25536 * 0.00032 + 96 * i / 1000 }')
+  /usr/bin/time -f '%e %U %S' -o "$work/time" \
+    "$tool" send "$work/bank.syx" --yes --port JD-800 --interval "$2" --verify >/dev/null
+  awk -v p="$1" -v i="$2" -v f="$floor_s" '{
+    printf "  period %4d  --interval %2d  wall %6.2f s, floor %6.2f s: %.3fx   CPU %.2f s: %.2f %% of the wall time\n",
+      p, i, $1, f, $1 / f, $2 + $3, 100 * ($2 + $3) / $1 }' "$work/time"
 }
 
 send() {  # PERIOD INTERVAL
@@ -52,3 +72,9 @@ stop_jack
 start_jack 256
 send 256 50
 send 256 0
+if [ -n "$jd800" ]; then
+  echo "orvanel-bank send --verify, the same bank, into the virtual JD-800 and back:"
+  verify 256 50
+  verify 256 50
+  verify 256 0
+fi

@@ -53,7 +53,7 @@ void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const Mi
   std::cerr << path << " writes " << what << ": what the JD-800 holds there now will be replaced.\n";
   for (const CoveredPatch& patch : patches) std::cerr << "  " << patch.where << "  " << patch.name << "\n";
   std::cerr << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
-            << "first with: orvanel-bank receive backup.syx\n";
+            << "first with: orvanel-bank receive backup.syx --request\n";
   if (!StdinIsTerminal()) throw UsageError("no terminal to ask: add --yes to send all the same");
   const std::optional<std::string> answer = Ask("Send to " + PortText(port) + "? [y/N] ", interrupts);
   if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");

@@ -461,7 +461,7 @@ TEST_F(MidiCommands, OnATerminalSendAsksWhichPortAndBeforeItOverwritesAndShowsPr
     ASSERT_TRUE(terminal.ReadUntil("Send to JACK instrument:in? [y/N] ", seconds(10))) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "writes 3 internal patches, I11 - I13: ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "memory protect off")) << terminal.screen;
-    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank receive backup.syx")) << terminal.screen;
+    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank receive backup.syx --request")) << terminal.screen;
     terminal.Type("y\n");
     EXPECT_EQ(terminal.ExitCode(), 0) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "\rmessage 5 of 5, 1202 of 1202 bytes, ")) << terminal.screen;
