@@ -23,7 +23,9 @@ class Jd800 : public Instrument {
     std::ifstream file(path_.c_str(), std::ios::binary);
     if (file) {
       const std::vector<std::uint8_t> memory{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-      if (!jd800_.Restore(memory)) Record("fault the JD-800's memory file holds " + std::to_string(memory.size()) + " bytes");
+      if (!jd800_.Restore(memory)) {
+        Record("fault the JD-800's memory file holds " + std::to_string(memory.size()) + " bytes");
+      }
     }
     saved_ = jd800_.Memory();
   }
