@@ -6,7 +6,9 @@
 # of 25,536 bytes (320 us each) plus 96 intervals; the wall time beyond
 # Wine's start-up (that of --version); and how late the stand-in's own
 # thread gave the messages back on this machine, which the program waits
-# for at --interval 0 and not at 50.
+# for at --interval 0 and not at 50. Then send --verify against a virtual
+# JD-800 behind the stand-in: its wall time against that of send alone
+# plus the wire time of the answer, 25,536 bytes again.
 #   midi_send_windows.sh WINDOWS_BUILD
 set -eu
 build=$(realpath "$1")
@@ -35,6 +37,20 @@ send() {  # INTERVAL
       i, $1, f, $1 / f, ($1 - s) / f, $2 + $3, 100 * ($2 + $3) / $1, late / 1000 }' "$work/time"
 }
 
+# send alone, then send --verify, at --interval 0 to the same JD-800.
+verify() {
+  rm -f "$work/jd800-memory.bin"
+  # shellcheck disable=SC2086
+  /usr/bin/time -f '%e' -o "$work/time" $tool send "$work/bank.syx" --yes --interval 0 >/dev/null
+  alone_s=$(cat "$work/time")
+  # shellcheck disable=SC2086
+  /usr/bin/time -f '%e %U %S' -o "$work/time" $tool send "$work/bank.syx" --yes --interval 0 --verify >/dev/null
+  awk -v alone="$alone_s" '{
+    answer = 25536 * 0.00032
+    printf "  --verify      wall %6.2f s, send alone %6.2f s + answer %.2f s: %.3fx   CPU %.2f s\n",
+      $1, alone, answer, $1 / (alone + answer), $2 + $3 }' "$work/time"
+}
+
 $tool generate "$work/bank.syx" --seed 1 >/dev/null  # and Wine is warm
 # shellcheck disable=SC2086
 /usr/bin/time -f '%e %U %S' -o "$work/time" $tool --version >/dev/null
@@ -46,3 +62,8 @@ send 0
 send 0
 send 50
 send 50
+
+printf 'output UM-ONE\ninput UM-ONE\njd800 output 1 input 1\n' >"$work/setup.txt"
+echo "send --verify of the same bank, read back from a JD-800 behind the stand-in"
+verify
+verify

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
 #include "bank/sysex_writer.h"
 #include "midi/jack_jd800.h"
@@ -23,24 +22,17 @@ using testing::JackJd800;
 using testing::JackServer;
 using testing::ReadBytes;
 using testing::SeededBank;
+using testing::SomeSpecialSetup;
 using testing::TempFolder;
 using testing::ToolProcess;
 using testing::ToolRun;
 using testing::VirtualJd800;
-using testing::WriteBytes;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 Bytes SeededPatches(std::uint64_t seed) {
   const Bank bank = SeededBank(seed);
   return {bank.begin(), bank.end()};
-}
-
-// What a special setup of an owner's might hold: every byte its own.
-Bytes SomeSpecialSetup() {
-  Bytes setup(SpecialSetupSize);
-  for (std::size_t i = 0; i < setup.size(); ++i) setup[i] = static_cast<std::uint8_t>((i * 7 + 3) % 100);
-  return setup;
 }
 
 class InstrumentCommands : public ::testing::Test {
@@ -72,12 +64,7 @@ TEST_F(InstrumentCommands, SendLeavesExactlyThatBankInTheInstrument) {
 }
 
 TEST_F(InstrumentCommands, VerifyReadsEachPatchAndTheSpecialSetupBack) {
-  Bytes backup = Dt1Messages(InternalSpecialSetupAddress, SomeSpecialSetup());
-  const Bytes patches = ReadBytes(BankFile(32));
-  backup.insert(backup.end(), patches.begin(), patches.end());
-  const std::string file = folder / "backup.syx";
-  WriteBytes(file, backup);
-
+  const std::string file = testing::BackupFileIn(folder, "backup.syx", 32);
   const ToolRun run = Tool({"send", file, "--port", "JD-800:in", "--interval", "0", "--yes", "--verify"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "sent 118 messages (31134 bytes) to JACK JD-800:in\n"
@@ -161,11 +148,7 @@ TEST_F(InstrumentCommands, ALostMessageIsNamedAndRetryMendsIt) {
 // The user presses nothing: the request brings the special setup and the
 // bank, and the backup is what was sent.
 TEST_F(InstrumentCommands, ReceiveOnRequestIsWhatWasSent) {
-  Bytes sent = Dt1Messages(InternalSpecialSetupAddress, SomeSpecialSetup());
-  const Bytes patches = ReadBytes(BankFile(38));
-  sent.insert(sent.end(), patches.begin(), patches.end());
-  const std::string file = folder / "sent.syx";
-  WriteBytes(file, sent);
+  const std::string file = testing::BackupFileIn(folder, "sent.syx", 38);
   ASSERT_EQ(Tool({"send", file, "--port", "JD-800", "--interval", "0", "--yes"}).exit_code, 0);
 
   const std::string backup = folder / "backup.syx";
@@ -173,7 +156,7 @@ TEST_F(InstrumentCommands, ReceiveOnRequestIsWhatWasSent) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, backup + ": the internal special setup and the whole internal bank, 118 messages\n");
   EXPECT_TRUE(Contains(run.err, "Asking the JD-800 for its memory through JACK JD-800:in")) << run.err;
-  EXPECT_EQ(ReadBytes(backup), sent);
+  EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "midi/sysex_messages.h"
 #include "runtime/random.h"
 #include "support/smf_reader.h"
+#include "support/virtual_jd800.h"
 
 namespace orvanel {
 namespace {
@@ -266,6 +267,29 @@ TEST(PortChoice, ByNumberByWholeNameOrByAPartOfExactlyOneName) {
                         Case{"recorder", {0, 1}}, Case{"in 2", {1}}, Case{"jd-800", {2}}, Case{"THROUGH", {3}},
                         Case{"nothing", {}}, Case{"", {}}}) {
     EXPECT_EQ(ChoosePort(names, c.wanted).matches, c.matches) << c.wanted;
+  }
+}
+
+// A port glue that keeps the virtual JD-800 between processes brings back
+// every area it holds, each byte where it was.
+TEST(VirtualJd800, ItsMemoryRestoredHoldsAllItHeld) {
+  const MemoryArea* const areas[] = {&TemporaryPatchArea, &InternalSpecialSetupArea, &InternalPatchesArea};
+  testing::VirtualJd800 kept;
+  for (std::size_t a = 0; a < std::size(areas); ++a) {
+    Bytes bytes(areas[a]->size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + a * 31 + 1) % 128);
+    kept.Load(areas[a]->first, bytes);
+  }
+  const Bytes memory = kept.Memory();
+  ASSERT_EQ(memory.size(), testing::VirtualJd800::MemorySize);
+
+  testing::VirtualJd800 restored;
+  EXPECT_FALSE(restored.Restore(std::span(memory).first(memory.size() - 1)));
+  EXPECT_EQ(restored.Read(InternalPatchesArea.first, 1), Bytes{0});
+  ASSERT_TRUE(restored.Restore(memory));
+  for (const MemoryArea* area : areas) {
+    SCOPED_TRACE(area->name);
+    EXPECT_EQ(restored.Read(area->first, area->size), kept.Read(area->first, area->size));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
 #include "midi/sysex_messages.h"
 #include "support/bank_tool_run.h"
 
@@ -25,6 +26,24 @@ inline std::vector<std::vector<std::uint8_t>> Messages(const std::vector<std::ui
 inline std::string BankFileIn(const TempFolder& folder, std::uint64_t seed) {
   const std::string path = folder / ("bank-" + std::to_string(seed) + ".syx");
   WriteBank(path, SeededBank(seed));
+  return path;
+}
+
+// What a special setup of an owner's might hold: every byte its own.
+inline std::vector<std::uint8_t> SomeSpecialSetup() {
+  std::vector<std::uint8_t> setup(SpecialSetupSize);
+  for (std::size_t i = 0; i < setup.size(); ++i) setup[i] = static_cast<std::uint8_t>((i * 7 + 3) % 100);
+  return setup;
+}
+
+// A backup as receive --request writes one: SomeSpecialSetup, then the bank
+// that generate makes with `seed`; as the file `name` in `folder`.
+inline std::string BackupFileIn(const TempFolder& folder, const std::string& name, std::uint64_t seed) {
+  std::vector<std::uint8_t> backup = Dt1Messages(InternalSpecialSetupAddress, SomeSpecialSetup());
+  const std::vector<std::uint8_t> patches = ReadBytes(BankFileIn(folder, seed));
+  backup.insert(backup.end(), patches.begin(), patches.end());
+  const std::string path = folder / name;
+  WriteBytes(path, backup);
   return path;
 }
 

@@ -78,4 +78,23 @@ void VirtualJd800::Load(std::uint32_t address, std::span<const std::uint8_t> byt
   std::copy(bytes.begin(), bytes.end(), memory_.begin() + address);
 }
 
+std::vector<std::uint8_t> VirtualJd800::Memory() const {
+  std::vector<std::uint8_t> memory;
+  memory.reserve(MemorySize);
+  for (const MemoryArea* area : Held) {
+    const auto start = memory_.begin() + area->first;
+    memory.insert(memory.end(), start, start + area->size);
+  }
+  return memory;
+}
+
+bool VirtualJd800::Restore(std::span<const std::uint8_t> memory) {
+  if (memory.size() != MemorySize) return false;
+  for (const MemoryArea* area : Held) {
+    Load(area->first, memory.first(area->size));
+    memory = memory.subspan(area->size);
+  }
+  return true;
+}
+
 }  // namespace orvanel::testing

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "bank/memory_areas.h"
 #include "bank/sysex_format.h"
 
 namespace orvanel::testing {
@@ -40,6 +41,15 @@ class VirtualJd800 {
   std::vector<std::uint8_t> Read(std::uint32_t address, std::uint32_t size) const;
   // Makes it hold `bytes` from `address` on, as its owner would have.
   void Load(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+  // All it holds, area after area in address order: what a port glue whose
+  // instrument outlives a process keeps in a file.
+  static constexpr std::size_t MemorySize =
+      TemporaryPatchArea.size + InternalSpecialSetupArea.size + InternalPatchesArea.size;
+  std::vector<std::uint8_t> Memory() const;
+  // Holds `memory` as Memory gave it; false, and nothing changed, for bytes
+  // of another size.
+  bool Restore(std::span<const std::uint8_t> memory);
 
   std::size_t Dt1Received() const { return dt1_received_; }
 

@@ -68,17 +68,11 @@ class WinmmCommands : public ::testing::Test {
  protected:
   // Every case: the program used WinMM as Windows wants it, and each port it
   // opened it closed.
-  void TearDown() override { ExpectWinmmUsedWell(); }
-  void ExpectWinmmUsedWell() {
-    for (const std::string& fault : stand_in->Events("fault ")) ADD_FAILURE() << fault;
-    for (const std::string& lost : stand_in->Events("lost ")) ADD_FAILURE() << lost << " (no buffer queued)";
-    EXPECT_EQ(stand_in->Events("open ").size(), stand_in->Events("close ").size());
-    EXPECT_TRUE(stand_in->Events("reset output").empty()) << "a header was never given back";
-  }
+  void TearDown() override { stand_in->ExpectUsedWell(); }
 
   // Other ports, once the ones before have been held to the same.
   void Ports(const std::vector<std::string>& setup) {
-    ExpectWinmmUsedWell();
+    stand_in->ExpectUsedWell();
     stand_in.reset();  // which gives back the environment it was made in
     stand_in = std::make_unique<WinmmStandIn>(setup);
   }

@@ -1,7 +1,8 @@
 // The stand-in winmm.dll from a test's side: a folder of its own with the
 // setup, named to the programs that the test starts, which load the stand-in
-// in place of Windows' winmm.dll; what an input is to play; and the record of
-// what happened at the ports, read back.
+// in place of Windows' winmm.dll; what an input is to play; the record of
+// what happened at the ports, read back; and the memory of the JD-800 that
+// the setup may put behind two ports, before a run and after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@
 #include <windows.h>
 
 #include "support/temp_folder.h"
+#include "support/virtual_jd800.h"
 #include "winmm/stand_in_files.h"
 
 namespace orvanel::testing {
@@ -106,6 +110,31 @@ class WinmmStandIn {
     return HeardOn(output).size();
   }
 
+  // The programs used WinMM as Windows wants it, and each port they opened
+  // they closed.
+  void ExpectUsedWell() const {
+    for (const std::string& fault : Events("fault ")) ADD_FAILURE() << fault;
+    for (const std::string& lost : Events("lost ")) ADD_FAILURE() << lost << " (no buffer queued)";
+    EXPECT_EQ(Events("open ").size(), Events("close ").size());
+    EXPECT_TRUE(Events("reset output").empty()) << "a header was never given back";
+  }
+
+  // The JD-800 holds `bytes` from `address` on, as its owner left it, when
+  // the next program starts.
+  void Jd800Load(std::uint32_t address, std::span<const std::uint8_t> bytes) const {
+    VirtualJd800 jd800 = Jd800();
+    jd800.Load(address, bytes);
+    const std::vector<std::uint8_t> memory = jd800.Memory();
+    std::ofstream file(folder_.Path() / stand_in::Jd800MemoryFile, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
+    file.close();
+    EXPECT_TRUE(file) << "the JD-800's memory is not written";
+  }
+  // What it holds now, from `address` on, once the programs have ended.
+  std::vector<std::uint8_t> Jd800Read(std::uint32_t address, std::uint32_t size) const {
+    return Jd800().Read(address, size);
+  }
+
  private:
   static std::wstring Variable(const wchar_t* name) {
     wchar_t value[1024];
@@ -121,6 +150,15 @@ class WinmmStandIn {
       text += digits;
     }
     return text;
+  }
+  // As the stand-in left it; new from the shop before it has taken anything.
+  VirtualJd800 Jd800() const {
+    VirtualJd800 jd800;
+    std::ifstream file(folder_.Path() / stand_in::Jd800MemoryFile, std::ios::binary);
+    if (!file) return jd800;
+    const std::vector<std::uint8_t> memory{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(jd800.Restore(memory)) << "the JD-800's memory file holds " << memory.size() << " bytes";
+    return jd800;
   }
   std::vector<std::string> Lines() const {
     std::ifstream file(folder_.Path() / stand_in::RecordFile);

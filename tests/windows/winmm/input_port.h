@@ -38,11 +38,8 @@ class InputPort : public InputWire {
   std::size_t Number() const { return number_; }
   const Callback& CallbackTo() const { return callback_; }
 
-  void Play(std::vector<std::uint8_t> message, Delivery delivery) override {
-    {
-      const std::lock_guard lock(state);
-      to_play_.push_back({std::move(message), delivery});
-    }
+  void Play(std::vector<std::uint8_t> message, Delivery delivery) override {  // under the lock
+    to_play_.push_back({std::move(message), delivery});
     clock_.Nudge();
   }
 

@@ -2,7 +2,9 @@
 // plays the part of WinMM and its driver: it hears each message that leaves an
 // output, once the wire has carried it, and plays messages into an input
 // through that input's wire. A scripted instrument records and plays files;
-// an instrument with a memory could answer requests through the same wire.
+// a JD-800 with a memory answers requests through the same wire. The ports
+// call an instrument under their lock, and it plays under it: what it hears
+// and where it answers change together.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ enum class Delivery {
 class InputWire {
  public:
   virtual ~InputWire() = default;
-  virtual void Play(std::vector<std::uint8_t> message, Delivery delivery) = 0;
+  virtual void Play(std::vector<std::uint8_t> message, Delivery delivery) = 0;  // under the lock
 };
 
 class Instrument {
@@ -37,9 +39,16 @@ class Instrument {
                      std::span<const std::uint8_t> message) = 0;
   // The program has started input N; the wire is good until it closes.
   virtual void Listening(std::size_t input, InputWire& wire) = 0;
+  // The program closes input N: its wire is gone.
+  virtual void Closing(std::size_t input) = 0;
 };
 
-// The instrument of this process: the scripted one.
+// Records what every output carries, and plays each input's file.
+Instrument& ScriptedInstrument();
+// The JD-800 that the setup puts behind a pair of ports; none without one.
+Instrument* Jd800Instrument();
+
+// The instruments of this process together: the scripted one, and the JD-800.
 Instrument& TheInstrument();
 
 }  // namespace orvanel::stand_in

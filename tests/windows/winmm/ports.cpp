@@ -162,6 +162,7 @@ MMRESULT Close(const char* call, void* handle) {
     }
     open_ports.erase(port->Handle());
     lateness = port->Lateness();
+    if constexpr (Port::kind == InputKind) TheInstrument().Closing(port->Number());
   }
   Record(std::string("close ") + KindName(Port::kind) + " " + std::to_string(port->Number()) + lateness);
   const Callback callback = port->CallbackTo();
@@ -247,13 +248,10 @@ MMRESULT WINAPI midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT size) {
 
 MMRESULT WINAPI midiInStart(HMIDIIN handle) {
   if (Forbidden("midiInStart")) return MMSYSERR_ERROR;
-  InputPort* port = nullptr;
-  {
-    const std::lock_guard lock(state);
-    port = Live<InputPort>(handle);
-    if (port == nullptr) return MMSYSERR_INVALHANDLE;
-    port->Start();
-  }
+  const std::lock_guard lock(state);
+  auto* port = Live<InputPort>(handle);
+  if (port == nullptr) return MMSYSERR_INVALHANDLE;
+  port->Start();
   Record("start input " + std::to_string(port->Number()));
   TheInstrument().Listening(port->Number(), *port);
   return MMSYSERR_NOERROR;

@@ -28,7 +28,7 @@ std::wstring Folder() {
   return size == 0 || size >= MAX_PATH ? std::wstring() : std::wstring(folder);
 }
 
-class ScriptedInstrument : public Instrument {
+class Scripted : public Instrument {
  public:
   void Heard(std::size_t output, Microseconds handed, Microseconds done,
              std::span<const std::uint8_t> message) override {
@@ -52,12 +52,14 @@ class ScriptedInstrument : public Instrument {
                                                           : Delivery::Data);
     }
   }
+
+  void Closing(std::size_t) override {}
 };
 
 }  // namespace
 
-Instrument& TheInstrument() {
-  static ScriptedInstrument instrument;
+Instrument& ScriptedInstrument() {
+  static Scripted instrument;
   return instrument;
 }
 

@@ -16,17 +16,44 @@ std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+// "output N input M", and "unit U", "protect" or "lose K" as the line has
+// them.
+std::optional<Jd800Setup> ReadJd800(std::istringstream& words) {
+  Jd800Setup jd800;
+  std::string word;
+  while (words >> word) {
+    std::size_t number = 0;
+    if (word == "protect") {
+      jd800.instrument.memory_protect = true;
+    } else if (!(words >> number)) {
+      return std::nullopt;
+    } else if (word == "output") {
+      jd800.output = number;
+    } else if (word == "input") {
+      jd800.input = number;
+    } else if (word == "unit") {
+      jd800.instrument.device = static_cast<std::uint8_t>(DeviceId + number - 17);
+    } else if (word == "lose") {
+      jd800.instrument.lose_dt1 = number;
+    }
+  }
+  return jd800;
+}
+
 Setup Read() {
   Setup setup;
-  wchar_t folder[MAX_PATH];
-  const DWORD size = GetEnvironmentVariableW(FolderVariable, folder, MAX_PATH);
-  if (size == 0 || size >= MAX_PATH) return setup;
-  std::ifstream file((std::wstring(folder) + L"\\" + SetupFile).c_str());
+  const std::wstring path = FolderFile(SetupFile);
+  if (path.empty()) return setup;
+  std::ifstream file(path.c_str());
   std::string line;
   while (std::getline(file, line)) {
     std::istringstream words(line);
     std::string first, kind;
     words >> first;
+    if (first == "jd800") {
+      setup.jd800 = ReadJd800(words);
+      continue;
+    }
     if (first == "output" || first == "input") {
       std::string name;
       std::getline(words >> std::ws, name);
@@ -44,6 +71,11 @@ Setup Read() {
     std::size_t count = 0;
     if (first == "unplug" && words >> after >> count) ports[number - 1].unplug_after = count;
   }
+  // A JD-800 needs both its ports.
+  if (setup.jd800 && (setup.jd800->output == 0 || setup.jd800->output > setup.outputs.size() ||
+                      setup.jd800->input == 0 || setup.jd800->input > setup.inputs.size())) {
+    setup.jd800.reset();
+  }
   return setup;
 }
 
@@ -52,6 +84,13 @@ Setup Read() {
 const Setup& TheSetup() {
   static const Setup setup = Read();
   return setup;
+}
+
+std::wstring FolderFile(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  const DWORD size = GetEnvironmentVariableW(FolderVariable, folder, MAX_PATH);
+  if (size == 0 || size >= MAX_PATH) return {};
+  return std::wstring(folder, size) + L"\\" + name;
 }
 
 }  // namespace orvanel::stand_in

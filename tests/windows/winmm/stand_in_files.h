@@ -15,7 +15,17 @@ inline constexpr const wchar_t* FolderVariable = L"ORVANEL_WINMM_STAND_IN";
 //   busy output|input N          another program holds it
 //   unplug output N after K      pulled out as message K + 1 is handed over
 //   unplug input N after K       pulled out once K messages have been played
+//   jd800 output N input M [unit U] [protect] [lose K]
+//                                a JD-800 behind output N and input M, of
+//                                unit number U (17 unless named), its memory
+//                                protect on, and the line losing its K-th
+//                                DT1 message of each program's run
 inline constexpr const wchar_t* SetupFile = L"setup.txt";
+
+// The JD-800's memory between the programs of a test: what
+// testing::VirtualJd800::Memory gives, read when the stand-in first wants it
+// and replaced whole each time a message changes it.
+inline constexpr const wchar_t* Jd800MemoryFile = L"jd800-memory.bin";
 
 // What input N plays once it is started, one message a line, at the pace of
 // the wire: "data F0 41 ... F7", or what a driver reports as broken:
