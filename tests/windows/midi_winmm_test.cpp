@@ -247,7 +247,7 @@ TEST_F(WinmmCommands, AnInterfacePulledOutHalfWayEndsTheTransferAsAFault) {
   // Windows' words, from the driver, and how far it went.
   EXPECT_EQ(sent.err,
             "orvanel-bank: cannot send to WinMM Stand-in Out: There is no driver installed on your system, after 3 of "
-            "96 messages (798 of 25536 bytes); patches sent whole: I11 - I12\n");
+            "96 messages (798 of 25536 bytes); I11 - I12 went whole, I13 - I88 did not go\n");
   EXPECT_EQ(stand_in->HeardOn(1).size(), 3U);
 
   const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(18)));
