@@ -15,6 +15,8 @@ namespace {
 
 // Once asked, the JD-800 answers at once; a pause this long ends the answer.
 constexpr std::chrono::seconds AnswerQuiet{2};
+// How often a part is asked for before its missing answer is a fault.
+constexpr int Asks = 3;
 
 struct Part {
   std::string where;  // "I23", "temporary", "the internal special setup"
@@ -64,27 +66,49 @@ SysexCheck Checked(std::span<const SysexMessage> messages) {
   return check;
 }
 
-// Reads `parts` back and says of each whether it took; returns those that
-// did not. A fault when the instrument gave no answer at all.
-std::vector<Part> ReadBack(MidiOutput& output, MidiInput& input, Inbox& inbox, const SysexCheck& sent,
-                           std::span<const Part> parts, std::uint8_t device, Interrupts& interrupts) {
-  const std::vector<AddressRange> wanted = Requests(parts);
-  inbox.TakeAll();  // nothing that came unasked is an answer
-  Request(output, wanted, device, interrupts);
-  ReceivedDump answer;
-  const ListenEnd end = Listen(inbox, input, answer, {AnswerQuiet, AnswerQuiet, wanted, true}, interrupts);
-  if (end == ListenEnd::Interrupted) throw FaultError("stopped by Ctrl-C while reading back");
-  if (end == ListenEnd::Vanished) throw FaultError("the MIDI input has gone while reading back");
-  if (end == ListenEnd::NothingCame) throw FaultError(NoAnswer(device));
-  std::vector<Part> not_taken;
+// Parts of `parts` that `answer` does not hold whole.
+std::vector<Part> Unanswered(const ReceivedDump& answer, std::span<const Part> parts) {
+  std::vector<Part> unanswered;
   for (const Part& part : parts) {
-    const bool taken = answer.Holds(part.address, part.size) &&
-                       BytesAt(answer.Memory(), part.address, part.size) ==
-                           BytesAt(sent.Memory(), part.address, part.size);
-    std::cout << part.where << (part.name.empty() ? "" : "  " + part.name) << (taken ? "   taken\n" : "   not taken\n");
-    if (!taken) not_taken.push_back(part);
+    if (!answer.Holds(part.address, part.size)) unanswered.push_back(part);
   }
-  return not_taken;
+  return unanswered;
+}
+
+struct ReadBackResult {
+  std::vector<Part> not_taken;   // the instrument holds other bytes there
+  std::vector<Part> unanswered;  // no whole answer, however often asked
+};
+
+// Reads `parts` back and says of each whether it took. An answer can be lost
+// on the way as a message can (a busy MIDI system drops what comes in a late
+// cycle), so what did not come whole is asked for again before anything is
+// judged. A fault when the instrument gave no answer at all.
+ReadBackResult ReadBack(MidiOutput& output, MidiInput& input, Inbox& inbox, const SysexCheck& sent,
+                        std::span<const Part> parts, std::uint8_t device, Interrupts& interrupts) {
+  inbox.TakeAll();  // nothing that came unasked is an answer
+  ReceivedDump answer;
+  std::vector<Part> unanswered(parts.begin(), parts.end());
+  for (int ask = 0; ask < Asks && !unanswered.empty(); ++ask) {
+    const std::vector<AddressRange> wanted = Requests(unanswered);
+    Request(output, wanted, device, interrupts);
+    const ListenEnd end = Listen(inbox, input, answer, {AnswerQuiet, AnswerQuiet, wanted, true}, interrupts);
+    if (end == ListenEnd::Interrupted) throw FaultError("stopped by Ctrl-C while reading back");
+    if (end == ListenEnd::Vanished) throw FaultError("the MIDI input has gone while reading back");
+    if (end == ListenEnd::NothingCame && ask == 0) throw FaultError(NoAnswer(device));
+    unanswered = Unanswered(answer, parts);
+  }
+  ReadBackResult result;
+  for (const Part& part : parts) {
+    const bool whole = answer.Holds(part.address, part.size);
+    const bool taken = whole && BytesAt(answer.Memory(), part.address, part.size) ==
+                                    BytesAt(sent.Memory(), part.address, part.size);
+    std::cout << part.where << (part.name.empty() ? "" : "  " + part.name)
+              << (taken ? "   taken\n" : whole ? "   not taken\n" : "   no answer\n");
+    if (!whole) result.unanswered.push_back(part);
+    if (whole && !taken) result.not_taken.push_back(part);
+  }
+  return result;
 }
 
 std::string Wheres(std::span<const Part> parts) {
@@ -110,28 +134,39 @@ void SendAndVerify(MidiOutput& output, const MidiPort& port, MidiInput& input, I
   SendMessages(output, port, messages, departures, interrupts, true);
   const SysexCheck sent = Checked(messages);
   const std::vector<Part> parts = PartsWritten(sent);
-  std::vector<Part> not_taken = ReadBack(output, input, inbox, sent, parts, device, interrupts);
-  if (not_taken.size() == parts.size()) {
+  ReadBackResult read = ReadBack(output, input, inbox, sent, parts, device, interrupts);
+  if (read.not_taken.size() == parts.size()) {
     const bool internal = std::any_of(parts.begin(), parts.end(), [](const Part& part) { return part.internal; });
     throw FaultError(std::string("the JD-800 took none of it") +
                      (internal ? ": is its memory protect off? It holds what it held before" : ""));
   }
-  if (!not_taken.empty() && retry) {
-    Note(Wheres(not_taken) + " did not take: sending " + (not_taken.size() == 1 ? "it" : "them") + " once more");
-    std::vector<std::uint8_t> again;
-    for (const Part& part : not_taken) {
-      const std::vector<std::uint8_t> bytes = Dt1Messages(part.address, BytesAt(sent.Memory(), part.address, part.size),
-                                                          device);
-      again.insert(again.end(), bytes.begin(), bytes.end());
+  if (retry && !(read.not_taken.empty() && read.unanswered.empty())) {
+    // What gave no answer may have taken or not: sent again, it surely holds it.
+    std::vector<Part> again = read.not_taken;
+    again.insert(again.end(), read.unanswered.begin(), read.unanswered.end());
+    std::sort(again.begin(), again.end(), [](const Part& a, const Part& b) { return a.address < b.address; });
+    Note(Wheres(again) + (read.unanswered.empty() ? " did not take" : " not known to have taken") + ": sending " +
+         (again.size() == 1 ? "it" : "them") + " once more");
+    std::vector<std::uint8_t> bytes;
+    for (const Part& part : again) {
+      const std::vector<std::uint8_t> part_bytes =
+          Dt1Messages(part.address, BytesAt(sent.Memory(), part.address, part.size), device);
+      bytes.insert(bytes.end(), part_bytes.begin(), part_bytes.end());
     }
-    const std::vector<SysexMessage> resent = SplitMessages(again);
+    const std::vector<SysexMessage> resent = SplitMessages(bytes);
     SendMessages(output, port, resent, Departures(resent, interval), interrupts, true);
-    not_taken = ReadBack(output, input, inbox, sent, not_taken, device, interrupts);
+    read = ReadBack(output, input, inbox, sent, again, device, interrupts);
   }
-  if (!not_taken.empty()) {
-    throw FaultError(Count(not_taken) + " of " + Count(parts) + " did not take: " + Wheres(not_taken) +
-                     (retry ? ", sent twice" : "; --retry sends what did not take once more"));
+  std::string failed;
+  if (!read.not_taken.empty()) {
+    failed = Count(read.not_taken) + " of " + Count(parts) + " did not take: " + Wheres(read.not_taken) +
+             (retry ? ", sent twice" : "");
   }
+  if (!read.unanswered.empty()) {
+    failed += (failed.empty() ? "" : "; ") + std::string("of ") + Wheres(read.unanswered) +
+              " the JD-800 gave no whole answer, asked " + std::to_string(Asks) + " times";
+  }
+  if (!failed.empty()) throw FaultError(failed + (retry ? "" : "; --retry sends what did not take once more"));
   std::cout << "the JD-800 holds all that was sent: " << Count(parts) << "\n";
 }
 

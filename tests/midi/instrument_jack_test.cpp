@@ -145,6 +145,48 @@ TEST_F(InstrumentCommands, ALostMessageIsNamedAndRetryMendsIt) {
   EXPECT_EQ(Patches(), SeededPatches(37));
 }
 
+// Answers lost on the way are asked for again; what never comes whole is
+// neither taken nor not taken, and --retry sends it once more.
+TEST_F(InstrumentCommands, ALostAnswerIsAskedForAgain) {
+  const std::string file = testing::ThreePatchesIn(folder);
+  const Bytes sent = SeededPatches(3);
+  // I11 - I13 come back in five messages, the third the second half of I12;
+  // asked again, I12 comes in two, 6 and 7, and once more in 8 and 9.
+  struct Case {
+    std::vector<std::size_t> lost;
+    bool retry;
+    std::string i12;  // as the first reading back says
+    std::string err;
+  };
+  const Case cases[] = {
+      {{3}, false, "taken", ""},
+      {{3, 6, 8}, false, "no answer",
+       "orvanel-bank: of I12 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once "
+       "more\n"},
+      {{3, 6, 8}, true, "no answer", "orvanel-bank: I12 not known to have taken: sending it once more\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost.size() == 1 ? "one answer lost" : c.retry ? "I12 never answered, --retry" : "I12 never answered");
+    Instrument({.lose_answers = c.lost});
+    std::vector<std::string> arguments = {"send", file, "--port", "JD-800", "--interval", "0", "--yes", "--verify"};
+    if (c.retry) arguments.push_back("--retry");
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, c.err.empty() || c.retry ? 0 : 1) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(Contains(run.out, "sent 5 messages (1202 bytes) to JACK JD-800:in\n"
+                                  "I11  www.orvanel.org    taken\n"
+                                  "I12  www.orvanel.org    " + c.i12 + "\n"
+                                  "I13  www.orvanel.org    taken\n"))
+        << run.out;
+    if (c.retry) {
+      EXPECT_TRUE(Contains(run.out, "sent 2 messages (404 bytes) to JACK JD-800:in\nI12  www.orvanel.org    taken\n"))
+          << run.out;
+    }
+    EXPECT_EQ(Contains(run.out, "the JD-800 holds all that was sent: 3 patches\n"), run.exit_code == 0) << run.out;
+    EXPECT_EQ(jd800->Read(BankBaseAddress, 3 * PatchSize), Bytes(sent.begin(), sent.begin() + 3 * PatchSize));
+  }
+}
+
 // The user presses nothing: the request brings the special setup and the
 // bank, and the backup is what was sent.
 TEST_F(InstrumentCommands, ReceiveOnRequestIsWhatWasSent) {

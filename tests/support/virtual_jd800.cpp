@@ -30,7 +30,14 @@ std::vector<VirtualJd800::Message> VirtualJd800::Receive(std::span<const std::ui
       message[3] != Jd800ModelId || message.back() != SysexEnd) {
     return {};
   }
-  if (const std::optional<DataRequest> request = ReadRq1(message)) return Answer(request->address, request->size);
+  if (const std::optional<DataRequest> request = ReadRq1(message)) {
+    std::vector<Message> sent;
+    for (Message& message : Answer(request->address, request->size)) {
+      const std::vector<std::size_t>& lost = setup_.lose_answers;
+      if (std::find(lost.begin(), lost.end(), ++answers_sent_) == lost.end()) sent.push_back(std::move(message));
+    }
+    return sent;
+  }
   if (message[4] != DataSet1 || message.size() < 11) return {};
   const std::uint32_t address = LinearAddress(message[5], message[6], message[7]);
   const std::span<const std::uint8_t> data = message.subspan(8, message.size() - 10);

@@ -29,6 +29,7 @@ class VirtualJd800 {
     std::uint8_t device = DeviceId;  // unit 17
     bool memory_protect = false;
     std::size_t lose_dt1 = 0;  // the DT1 message, counted from 1, that a busy line loses; 0 for none
+    std::vector<std::size_t> lose_answers = {};  // its answer messages, counted from 1, that a busy line loses
   };
 
   VirtualJd800();
@@ -60,6 +61,7 @@ class VirtualJd800 {
   Setup setup_;
   std::vector<std::uint8_t> memory_;
   std::size_t dt1_received_ = 0;
+  std::size_t answers_sent_ = 0;
 };
 
 }  // namespace orvanel::testing
