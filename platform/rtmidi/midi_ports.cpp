@@ -12,6 +12,32 @@ namespace orvanel {
 const std::string_view NoMidiSystem =
     "no MIDI system is running: start a JACK server, or load ALSA's sequencer (snd-seq)";
 
+namespace {
+
+// RtMidi's JACK back end frees an output's ring buffer while the client's
+// process callback may still be reading it, and the program dies on closing
+// a port now and then. Its JACK client is deactivated first, which returns
+// only once the callback can run no more. RtMidi keeps the client to itself:
+// it is the first member of the data its JACK back end keeps, reached through
+// the protected members it lies behind.
+struct RtapiOf : RtMidi {
+  static MidiApi* Of(RtMidi& midi) { return midi.*(&RtapiOf::rtapi_); }
+};
+struct ApiDataOf : MidiApi {
+  static void* Of(MidiApi& api) { return api.*(&ApiDataOf::apiData_); }
+};
+
+void StopJackCallbacks(RtMidi& midi) {
+  MidiApi* api = RtapiOf::Of(midi);
+  void* data = api == nullptr ? nullptr : ApiDataOf::Of(*api);
+  jack_client_t* client = data == nullptr ? nullptr : *static_cast<jack_client_t**>(data);
+  if (client == nullptr) return;
+  midi.closePort();  // an output's first waits until its ring buffer is empty
+  jack_deactivate(client);
+}
+
+}  // namespace
+
 struct MidiClient {
   RtMidi::Api api;
   std::string system;
@@ -26,6 +52,7 @@ struct MidiClient {
 
   ~MidiClient() {
     const QuietStderr quiet;
+    if (api == RtMidi::UNIX_JACK && midi != nullptr) StopJackCallbacks(*midi);
     out.reset();
     in.reset();
   }
