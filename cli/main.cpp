@@ -19,8 +19,7 @@ void Note(std::string_view text) { std::cerr << "orvanel-bank: " << text << "\n"
 
 namespace {
 
-int Run(const std::vector<std::string>& words) {
-  const CommandLine line = ReadCommandLine(words);
+int Answer(const CommandLine& line) {
   switch (line.asks) {
     case CommandLine::Asks::Help:
       std::cout << HelpText();
@@ -34,9 +33,13 @@ int Run(const std::vector<std::string>& words) {
     case CommandLine::Asks::Run:
       break;
   }
-  const int code = line.command->run(line.arguments);
+  return line.command->run(line.arguments);
+}
+
+int Run(const std::vector<std::string>& words) {
+  const int code = Answer(ReadCommandLine(words));
   // A report that did not reach its reader is no report: /dev/full, a
-  // closed pipe.
+  // closed pipe. Help and the version too.
   errno = 0;
   std::cout.flush();
   if (!std::cout) {

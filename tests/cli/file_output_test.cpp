@@ -136,8 +136,11 @@ std::pair<int, std::string> IntoAFullOutput(const std::vector<std::string>& argu
 TEST_F(BankTool, AReportThatCannotBeWrittenIsAFault) {
   const std::string bank = Path("bank.syx");
   FileOf(SeededBank(3), bank);
-  EXPECT_EQ(IntoAFullOutput({"check", bank}, Path("err")),
-            std::pair(1, std::string("orvanel-bank: cannot write to standard output: No space left on device\n")));
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", bank}, {"--help"}, {"help", "check"}}) {
+    SCOPED_TRACE(command[0]);
+    EXPECT_EQ(IntoAFullOutput(command, Path("err")),
+              std::pair(1, std::string("orvanel-bank: cannot write to standard output: No space left on device\n")));
+  }
   // The bank is written: its seed must not be lost.
   EXPECT_EQ(IntoAFullOutput({"generate", Path("new.syx"), "--seed", "77"}, Path("err")),
             std::pair(1, "orvanel-bank: " + Path("new.syx") + " is written, but its seed could not be printed: seed 77\n"));
