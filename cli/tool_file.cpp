@@ -63,6 +63,9 @@ bool Exists(const std::string& path) {
 
 void WriteToolFile(const std::string& path, std::span<const std::uint8_t> bytes, bool force) {
   const std::string target = WriteTarget(path);
+  // Said before a whole file is written for nothing; the rename that will not
+  // replace still settles a name taken meanwhile.
+  if (!force && Exists(target)) throw ExistsError(path);
   try {
     WriteWholeFile(target, bytes, force ? CreateMode::Replace : CreateMode::New);
   } catch (const EInOutError& error) {

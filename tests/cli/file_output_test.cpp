@@ -101,13 +101,17 @@ TEST_F(BankTool, AFullDiskLeavesWhatStoodThereAndNoTemporaryFile) {
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
   const Bytes old(4000, 7);
   WriteBytes(Path("small/bank.syx"), old);
-  for (const std::vector<std::string>& command :
-       std::vector<std::vector<std::string>>{{"generate", Path("small/bank.syx"), "--seed", "2", "--force"},
-                                             {"generate", Path("small/new.syx"), "--seed", "2"}}) {
-    SCOPED_TRACE(command[1]);
+  // Without --force the name that is taken is said first, whatever room is left.
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"generate", Path("small/bank.syx"), "--seed", "2", "--force"}, ": No space left on device\n"},
+      {{"generate", Path("small/new.syx"), "--seed", "2"}, ": No space left on device\n"},
+      {{"generate", Path("small/bank.syx"), "--seed", "2"}, ": exists; add --force to replace it\n"},
+  };
+  for (const auto& [command, said] : cases) {
+    SCOPED_TRACE(command[1] + said);
     const ToolRun run = Tool(command);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "orvanel-bank: " + command[1] + ": No space left on device\n");
+    EXPECT_EQ(run.err, "orvanel-bank: " + command[1] + said);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadBytes(Path("small/bank.syx")), old);
     EXPECT_EQ(FileNames(Path("small")), std::set<std::string>{"bank.syx"});
