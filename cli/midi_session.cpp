@@ -292,6 +292,9 @@ ListenEnd Listen(Inbox& inbox, MidiInput& input, ReceivedDump& dump, const Liste
                   std::to_string(dump.BankBytes()) + " of " + std::to_string(BankSize) +
                   " bytes of the internal bank");
     if (all_came()) return ListenEnd::Over;
+    if (listening.in_order && !listening.wanted.empty() && dump.Holds(listening.wanted.back().last, 1)) {
+      return ListenEnd::TimedOut;
+    }
   }
 }
 
@@ -302,6 +305,25 @@ void Request(MidiOutput& output, std::span<const AddressRange> wanted, std::uint
   const Transfer transfer = Transmit(output, messages, Departures(messages, Microseconds(0)), interrupts, true);
   if (transfer.end == Transfer::End::Interrupted) throw FaultError("stopped by Ctrl-C");
   if (transfer.end != Transfer::End::Done) throw FaultError(transfer.failure.empty() ? "the port has gone" : transfer.failure);
+}
+
+ListenEnd Ask(MidiOutput& output, MidiInput& input, Inbox& inbox, ReceivedDump& answer, Listening listening,
+              std::uint8_t device, Interrupts& interrupts) {
+  const std::vector<AddressRange> all = listening.wanted;
+  listening.in_order = true;
+  for (int ask = 0; ask < TimesAsked && !listening.wanted.empty(); ++ask) {
+    Request(output, listening.wanted, device, interrupts);
+    const ListenEnd end = Listen(inbox, input, answer, listening, interrupts);
+    if (end == ListenEnd::Interrupted || end == ListenEnd::Vanished) return end;
+    if (end == ListenEnd::NothingCame && ask == 0) return end;
+    listening.wanted.clear();
+    for (const AddressRange& range : all) {
+      for (const AddressRange& gap : answer.Missing(range.first, range.last - range.first + 1)) {
+        listening.wanted.push_back(gap);
+      }
+    }
+  }
+  return listening.wanted.empty() ? ListenEnd::Over : ListenEnd::TimedOut;
 }
 
 std::string NoAnswer(std::uint8_t device) {

@@ -75,6 +75,9 @@ struct Listening {
   // a dump with the whole bank is over after a second of quiet.
   std::vector<AddressRange> wanted;
   bool show_progress = false;
+  // The answer to a request comes in address order: once the last byte
+  // asked for has come, what has not will not.
+  bool in_order = false;
 };
 
 enum class ListenEnd {
@@ -93,6 +96,14 @@ ListenEnd Listen(Inbox& inbox, MidiInput& input, ReceivedDump& dump, const Liste
 // Asks the instrument for each of `wanted` with a data request (RQ1) for
 // unit `device`, at the wire's pace.
 void Request(MidiOutput& output, std::span<const AddressRange> wanted, std::uint8_t device, Interrupts& interrupts);
+
+// Asks for `listening.wanted` and takes the answer into `answer`. An answer
+// can be lost on the way as a message can (a busy MIDI system drops what
+// comes in a late cycle): what did not come is asked for again, up to
+// TimesAsked in all. NothingCame only when the first request had no answer.
+inline constexpr int TimesAsked = 3;
+ListenEnd Ask(MidiOutput& output, MidiInput& input, Inbox& inbox, ReceivedDump& answer, Listening listening,
+              std::uint8_t device, Interrupts& interrupts);
 
 // "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?"
 std::string NoAnswer(std::uint8_t device);

@@ -1,5 +1,6 @@
 // orvanel-bank receive: the JD-800's memory, from a bulk dump started on the
 // instrument or on request, written whole to a file.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -78,10 +79,9 @@ int Run(const Arguments& arguments) {
       if (request) {
         MidiOutput output(*outputs, *out_port, "receive");
         std::cerr << "Asking the JD-800 for its memory through " << PortText(*out_port) << " (Ctrl-C stops).\n";
-        Request(output, Backup, device, interrupts);
         listening.first_within = timeout;
         listening.wanted = Backup;
-        end = Listen(inbox, input, dump, listening, interrupts);
+        end = Ask(output, input, inbox, dump, listening, device, interrupts);
       } else {
         std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
         end = Listen(inbox, input, dump, listening, interrupts);
@@ -99,10 +99,13 @@ int Run(const Arguments& arguments) {
   if (end == ListenEnd::Interrupted) Note("stopped by Ctrl-C");
   if (end == ListenEnd::NothingCame) throw FaultError(NoAnswer(device) + " " + path + " is not written");
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
-  WriteToolFile(path, dump.Kept(), force);
-  const std::string received = std::to_string(dump.KeptMessages()) + " messages";
+  // An answer asked for again in parts is written as it would have come whole.
+  const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
+  WriteToolFile(path, kept, force);
+  const std::string received =
+      std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
   SysexCheck check(false);
-  check.Feed(dump.Kept());
+  check.Feed(kept);
   check.Finish();
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);

@@ -15,8 +15,6 @@ namespace {
 
 // Once asked, the JD-800 answers at once; a pause this long ends the answer.
 constexpr std::chrono::seconds AnswerQuiet{2};
-// How often a part is asked for before its missing answer is a fault.
-constexpr int Asks = 3;
 
 struct Part {
   std::string where;  // "I23", "temporary", "the internal special setup"
@@ -66,38 +64,23 @@ SysexCheck Checked(std::span<const SysexMessage> messages) {
   return check;
 }
 
-// Parts of `parts` that `answer` does not hold whole.
-std::vector<Part> Unanswered(const ReceivedDump& answer, std::span<const Part> parts) {
-  std::vector<Part> unanswered;
-  for (const Part& part : parts) {
-    if (!answer.Holds(part.address, part.size)) unanswered.push_back(part);
-  }
-  return unanswered;
-}
-
 struct ReadBackResult {
   std::vector<Part> not_taken;   // the instrument holds other bytes there
   std::vector<Part> unanswered;  // no whole answer, however often asked
 };
 
-// Reads `parts` back and says of each whether it took. An answer can be lost
-// on the way as a message can (a busy MIDI system drops what comes in a late
-// cycle), so what did not come whole is asked for again before anything is
-// judged. A fault when the instrument gave no answer at all.
+// Reads `parts` back and says of each whether it took; what did not come
+// whole is asked for again before anything is judged. A fault when the
+// instrument gave no answer at all.
 ReadBackResult ReadBack(MidiOutput& output, MidiInput& input, Inbox& inbox, const SysexCheck& sent,
                         std::span<const Part> parts, std::uint8_t device, Interrupts& interrupts) {
   inbox.TakeAll();  // nothing that came unasked is an answer
   ReceivedDump answer;
-  std::vector<Part> unanswered(parts.begin(), parts.end());
-  for (int ask = 0; ask < Asks && !unanswered.empty(); ++ask) {
-    const std::vector<AddressRange> wanted = Requests(unanswered);
-    Request(output, wanted, device, interrupts);
-    const ListenEnd end = Listen(inbox, input, answer, {AnswerQuiet, AnswerQuiet, wanted, true}, interrupts);
-    if (end == ListenEnd::Interrupted) throw FaultError("stopped by Ctrl-C while reading back");
-    if (end == ListenEnd::Vanished) throw FaultError("the MIDI input has gone while reading back");
-    if (end == ListenEnd::NothingCame && ask == 0) throw FaultError(NoAnswer(device));
-    unanswered = Unanswered(answer, parts);
-  }
+  const ListenEnd end =
+      Ask(output, input, inbox, answer, {AnswerQuiet, AnswerQuiet, Requests(parts), true}, device, interrupts);
+  if (end == ListenEnd::Interrupted) throw FaultError("stopped by Ctrl-C while reading back");
+  if (end == ListenEnd::Vanished) throw FaultError("the MIDI input has gone while reading back");
+  if (end == ListenEnd::NothingCame) throw FaultError(NoAnswer(device));
   ReadBackResult result;
   for (const Part& part : parts) {
     const bool whole = answer.Holds(part.address, part.size);
@@ -164,7 +147,7 @@ void SendAndVerify(MidiOutput& output, const MidiPort& port, MidiInput& input, I
   }
   if (!read.unanswered.empty()) {
     failed += (failed.empty() ? "" : "; ") + std::string("of ") + Wheres(read.unanswered) +
-              " the JD-800 gave no whole answer, asked " + std::to_string(Asks) + " times";
+              " the JD-800 gave no whole answer, asked " + std::to_string(TimesAsked) + " times";
   }
   if (!failed.empty()) throw FaultError(failed + (retry ? "" : "; --retry sends what did not take once more"));
   std::cout << "the JD-800 holds all that was sent: " << Count(parts) << "\n";

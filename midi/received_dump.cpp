@@ -80,6 +80,24 @@ void ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
   }
 }
 
+std::vector<std::uint8_t> ReceivedDump::KeptInAddressOrder() const {
+  // Kept messages are whole DT1 messages: F7 ends each and nothing else.
+  std::vector<std::span<const std::uint8_t>> messages;
+  for (auto start = kept_.begin(); start != kept_.end();) {
+    const auto end = std::find(start, kept_.end(), SysexEnd) + 1;
+    messages.emplace_back(start, end);
+    start = end;
+  }
+  const auto address = [](std::span<const std::uint8_t> m) { return LinearAddress(m[5], m[6], m[7]); };
+  std::stable_sort(messages.begin(), messages.end(), [&](auto a, auto b) { return address(a) < address(b); });
+  const auto same = [](auto a, auto b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); };
+  messages.erase(std::unique(messages.begin(), messages.end(), same), messages.end());
+  std::vector<std::uint8_t> ordered;
+  ordered.reserve(kept_.size());
+  for (const auto message : messages) ordered.insert(ordered.end(), message.begin(), message.end());
+  return ordered;
+}
+
 std::vector<AddressRange> ReceivedDump::Missing(std::uint32_t first, std::uint32_t size) const {
   std::vector<AddressRange> missing;
   const std::uint32_t until = first + size;

@@ -39,6 +39,9 @@ class ReceivedDump {
 
   // The kept messages as a SysEx file.
   const std::vector<std::uint8_t>& Kept() const { return kept_; }
+  // The same in address order, each message once: what an answer that was
+  // asked for again in parts would have been, had nothing been lost.
+  std::vector<std::uint8_t> KeptInAddressOrder() const;
   std::size_t KeptMessages() const { return kept_messages_; }
 
   // What was not kept, one line a kind: "2 channel messages (notes,

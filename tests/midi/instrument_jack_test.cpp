@@ -150,8 +150,8 @@ TEST_F(InstrumentCommands, ALostMessageIsNamedAndRetryMendsIt) {
 TEST_F(InstrumentCommands, ALostAnswerIsAskedForAgain) {
   const std::string file = testing::ThreePatchesIn(folder);
   const Bytes sent = SeededPatches(3);
-  // I11 - I13 come back in five messages, the third the second half of I12;
-  // asked again, I12 comes in two, 6 and 7, and once more in 8 and 9.
+  // I11 - I13 come back in five messages, the third bytes 128 to 383 of I12;
+  // asked again, they come in the sixth, and once more in the seventh.
   struct Case {
     std::vector<std::size_t> lost;
     bool retry;
@@ -160,10 +160,10 @@ TEST_F(InstrumentCommands, ALostAnswerIsAskedForAgain) {
   };
   const Case cases[] = {
       {{3}, false, "taken", ""},
-      {{3, 6, 8}, false, "no answer",
+      {{3, 6, 7}, false, "no answer",
        "orvanel-bank: of I12 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once "
        "more\n"},
-      {{3, 6, 8}, true, "no answer", "orvanel-bank: I12 not known to have taken: sending it once more\n"},
+      {{3, 6, 7}, true, "no answer", "orvanel-bank: I12 not known to have taken: sending it once more\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lost.size() == 1 ? "one answer lost" : c.retry ? "I12 never answered, --retry" : "I12 never answered");
@@ -199,6 +199,16 @@ TEST_F(InstrumentCommands, ReceiveOnRequestIsWhatWasSent) {
   EXPECT_EQ(run.out, backup + ": the internal special setup and the whole internal bank, 118 messages\n");
   EXPECT_TRUE(Contains(run.err, "Asking the JD-800 for its memory through JACK JD-800:in")) << run.err;
   EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
+
+  // Answers lost on the way are asked for again, and the backup is the same.
+  Instrument({.lose_answers = {1, 30, 118}});
+  jd800->Load(InternalSpecialSetupArea.first, SomeSpecialSetup());
+  jd800->Load(BankBaseAddress, SeededPatches(38));
+  const std::string again = folder / "again.syx";
+  const ToolRun lost = Tool({"receive", again, "--request", "--port", "JD-800"});
+  EXPECT_EQ(lost.exit_code, 0) << lost.err;
+  EXPECT_EQ(lost.out, again + ": the internal special setup and the whole internal bank, 118 messages\n");
+  EXPECT_EQ(ReadBytes(again), ReadBytes(file));
 }
 
 }  // namespace

@@ -243,6 +243,14 @@ TEST(ReceivedDump, SaysWhichPartOfTheBankDidNotArrive) {
   EXPECT_EQ(FormatAddress(missing[0].first) + " - " + FormatAddress(missing[0].last), "05 14 00 - 05 15 7F");
   EXPECT_EQ(FormatAddress(missing[1].first) + " - " + FormatAddress(missing[1].last), "05 60 00 - 06 3F 7F");
 
+  // Asked for again, what was lost comes after the rest, and some of it
+  // twice: in address order and each once, it is what would have come.
+  dump.Take(bank[10]);
+  dump.Take(bank[3]);
+  Bytes expected = temporary;
+  for (std::size_t k = 0; k < 48; ++k) expected.insert(expected.end(), bank[k].begin(), bank[k].end());
+  EXPECT_EQ(dump.KeptInAddressOrder(), expected);
+
   // Many wrong checksums: the first sixteen by address, then a count.
   ReceivedDump broken;
   for (const SysexMessage m : bank) {
