@@ -36,7 +36,8 @@ constexpr const Option* Options[] = {&SeedOption,  &SetOption, &FromOption,
                                      &AmountOption, &KeepOption, &ForceOption};
 
 unsigned ReadAmount(const Arguments& arguments) {
-  std::string_view text = *arguments.Value(AmountOption);
+  const std::string value = *arguments.Value(AmountOption);
+  std::string_view text = value;
   if (text.ends_with('%')) text.remove_suffix(1);
   const std::optional<std::uint64_t> amount = ParseWholeNumber(text, MaxAmount);
   if (!amount) throw BadValue(AmountOption);
