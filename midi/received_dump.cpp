@@ -4,6 +4,7 @@
 
 #include "bank/dt1_message.h"
 #include "bank/sysex_format.h"
+#include "midi/sysex_messages.h"
 
 namespace orvanel {
 namespace {
@@ -81,14 +82,8 @@ void ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
 }
 
 std::vector<std::uint8_t> ReceivedDump::KeptInAddressOrder() const {
-  // Kept messages are whole DT1 messages: F7 ends each and nothing else.
-  std::vector<std::span<const std::uint8_t>> messages;
-  for (auto start = kept_.begin(); start != kept_.end();) {
-    const auto end = std::find(start, kept_.end(), SysexEnd) + 1;
-    messages.emplace_back(start, end);
-    start = end;
-  }
-  const auto address = [](std::span<const std::uint8_t> m) { return LinearAddress(m[5], m[6], m[7]); };
+  std::vector<SysexMessage> messages = SplitMessages(kept_);
+  const auto address = [](SysexMessage m) { return LinearAddress(m[5], m[6], m[7]); };
   std::stable_sort(messages.begin(), messages.end(), [&](auto a, auto b) { return address(a) < address(b); });
   const auto same = [](auto a, auto b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); };
   messages.erase(std::unique(messages.begin(), messages.end(), same), messages.end());

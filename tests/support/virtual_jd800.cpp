@@ -5,6 +5,7 @@
 #include "bank/data_request.h"
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
+#include "midi/sysex_messages.h"
 
 namespace orvanel::testing {
 namespace {
@@ -65,11 +66,7 @@ std::vector<VirtualJd800::Message> VirtualJd800::Answer(std::uint32_t address, s
   if (size == 0 || area == nullptr || address + size > area->End()) return {};
   const std::vector<std::uint8_t> bytes = Dt1Messages(address, Read(address, size), setup_.device);
   std::vector<Message> messages;
-  for (auto start = bytes.begin(); start != bytes.end();) {
-    const auto end = std::find(start, bytes.end(), SysexEnd) + 1;
-    messages.emplace_back(start, end);
-    start = end;
-  }
+  for (const SysexMessage message : SplitMessages(bytes)) messages.emplace_back(message.begin(), message.end());
   return messages;
 }
 
