@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/parameter_table.h"
+#include "bank/words.h"
 
 namespace orvanel {
 namespace {
@@ -21,12 +22,6 @@ constexpr EffectLock EffectLocks[] = {
     {"delay", "Delay "},           {"chorus", "Chorus "}, {"reverb", "Reverb "},
 };
 constexpr std::string_view EffectsGroup = "effects";
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-         });
-}
 
 std::optional<std::size_t> ToneOfLetter(std::string_view name) {
   for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {

@@ -1,18 +1,15 @@
 #include "bank/sysex_check.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "bank/patch_image.h"
 #include "bank/patch_number.h"
 #include "bank/patch_rules.h"
 #include "bank/sysex_format.h"
+#include "bank/words.h"
 
 namespace orvanel {
 namespace {
-
-constexpr std::uint8_t FirstDeviceId = DeviceId;      // unit 17
-constexpr std::uint8_t LastDeviceId = DeviceId + 15;  // unit 32
 
 // The header bytes a message must have to be read at all.
 struct RequiredByte {
@@ -27,10 +24,6 @@ constexpr RequiredByte RequiredHeader[] = {
     {4, DataSet1, "command ", " is not DT1 (hex 12): skipped"},
 };
 
-std::string RangeText(std::uint32_t first, std::uint32_t last) {
-  return first == last ? FormatAddress(first) : FormatAddress(first) + " - " + FormatAddress(last);
-}
-
 // The runs of first..first+count-1 that `memory` leaves unwritten, as text:
 // "05 0F 00 - 05 0F 7F is left out", several joined by commas.
 std::string LeftOut(const AddressSpace& memory, std::uint32_t first, std::uint32_t count) {
@@ -41,14 +34,13 @@ std::string LeftOut(const AddressSpace& memory, std::uint32_t first, std::uint32
   for (std::uint32_t address = memory.NextWhere(false, first, until); address < until;) {
     const std::uint32_t end = memory.NextWhere(true, address, until);
     if (runs.size() < Listed) {
-      runs.push_back(RangeText(address, end - 1));
+      runs.push_back(FormatRange({address, end - 1}));
     } else {
       ++more;
     }
     address = memory.NextWhere(false, end, until);
   }
-  std::string text;
-  for (const std::string& run : runs) text += (text.empty() ? "" : ", ") + run;
+  std::string text = Joined(runs);
   if (more != 0) text += " and " + std::to_string(more) + " more";
   return text + (runs.size() + more == 1 ? " is left out" : " are left out");
 }
@@ -58,19 +50,6 @@ std::string LeftOut(const AddressSpace& memory, std::uint32_t first, std::uint32
 std::string FaultLine(const CheckFault& fault) {
   std::string line = fault.message != 0 ? "message " + std::to_string(fault.message) + ", " : std::string();
   return line + "offset " + std::to_string(fault.offset) + ": " + fault.text;
-}
-
-std::string FormatByte(unsigned byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", byte & 0xFFU);
-  return text;
-}
-
-std::string HexByte(unsigned byte) { return "hex " + FormatByte(byte); }
-
-std::string FormatAddress(std::uint32_t address) {
-  const auto bytes = AddressBytes(address);
-  return FormatByte(bytes[0]) + " " + FormatByte(bytes[1]) + " " + FormatByte(bytes[2]);
 }
 
 void SysexCheck::Fault(std::uint64_t message, std::uint64_t offset, std::string text) {
@@ -195,7 +174,7 @@ void SysexCheck::DataByte(std::uint8_t byte, std::uint64_t offset) {
 void SysexCheck::CloseOverlap() {
   if (!overlap_.open) return;
   message_faults_.push_back({message_, overlap_.offset,
-                             "writes " + RangeText(overlap_.first, overlap_.last) + " again, after message " +
+                             "writes " + FormatRange({overlap_.first, overlap_.last}) + " again, after message " +
                                  std::to_string(overlap_.earlier_message) + " at offset " +
                                  std::to_string(overlap_.earlier_offset)});
   overlap_.open = false;
@@ -237,7 +216,7 @@ void SysexCheck::CheckPlace() {
     }
     std::uint32_t last = address;
     while (last + 1 < end && AreaAt(last + 1) == nullptr) ++last;
-    Fault(message_, message_offset_, "writes " + RangeText(address, last) + ", where the JD-800 has no memory");
+    Fault(message_, message_offset_, "writes " + FormatRange({address, last}) + ", where the JD-800 has no memory");
     address = last + 1;
   }
 }
@@ -272,12 +251,11 @@ void SysexCheck::Finish() {
   FindPatches();
   whole_bank_ = memory_.AllWritten(BankBaseAddress, BankSize);
   if (device_ids_.size() > 1) {
-    std::string ids;
-    for (std::size_t i = 0; i < device_ids_.size(); ++i) {
-      ids += (i == 0 ? "" : i + 1 == device_ids_.size() ? " and " : ", ") + HexByte(device_ids_[i]) + " (unit " +
-             std::to_string(UnitNumber(device_ids_[i])) + ")";
-    }
-    warnings_.push_back("its messages carry the device IDs " + ids + ": a JD-800 takes only those of its own unit");
+    std::vector<std::string> ids;
+    for (const std::uint8_t id : device_ids_)
+      ids.push_back(HexByte(id) + " (unit " + std::to_string(UnitNumber(id)) + ")");
+    warnings_.push_back("its messages carry the device IDs " + Listed(ids) +
+                        ": a JD-800 takes only those of its own unit");
   }
   if (check_rules_) CheckRules();
   // In the order of the file, as its reader goes through it.
@@ -307,14 +285,14 @@ void SysexCheck::CheckAreas() {
 }
 
 void SysexCheck::FindPatches() {
-  const auto add_if_whole = [&](std::uint32_t address, std::string where) {
-    if (!memory_.AllWritten(address, PatchSize)) return;
-    std::array<std::uint8_t, 16> name;
-    memory_.CopyValues(address, name);
-    covered_patches_.push_back({address, std::move(where), ShownPatchName(name)});
+  const auto add_if_whole = [&](PatchPlace place) {
+    if (!memory_.AllWritten(place.Address(), PatchSize)) return;
+    std::array<std::uint8_t, PatchNameSize> name;
+    memory_.CopyValues(place.Address(), name);
+    covered_patches_.push_back({place.Address(), place, ShownPatchName(name)});
   };
-  add_if_whole(TemporaryPatchAddress, "temporary");
-  for (std::size_t slot = 0; slot < PatchCount; ++slot) add_if_whole(SlotAddress(slot), PatchNumber(slot));
+  add_if_whole(PatchPlace::Temporary());
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) add_if_whole(PatchPlace::Slot(slot));
 }
 
 // Every byte of every whole patch against the rule of its offset.
@@ -327,7 +305,7 @@ void SysexCheck::CheckRules() {
       const bool drawn = kind == RuleKind::Drawn;
       if (drawn ? values[offset] <= rule_value : values[offset] == rule_value) continue;
       follows = false;
-      const std::string which = patch.address == TemporaryPatchAddress ? "the temporary patch" : "patch " + patch.where;
+      const std::string which = patch.place.Description();
       const AddressSpace::Byte byte = memory_.At(patch.address + offset);
       Fault(byte.message, byte.offset,
             which + " byte " + std::to_string(offset) + " is " + std::to_string(byte.value) +

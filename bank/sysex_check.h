@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "bank/address_space.h"
+#include "bank/addresses.h"
 #include "bank/bank.h"
 #include "bank/memory_areas.h"
+#include "bank/patch_place.h"
 #include "bank/sysex_format.h"
 
 namespace orvanel {
@@ -30,17 +32,12 @@ struct CheckFault {
 // "message 4, offset 1062: checksum hex 05, expected hex 04", as the user reads it.
 std::string FaultLine(const CheckFault& fault);
 
-struct AddressRange {
-  std::uint32_t first;
-  std::uint32_t last;
-};
-
 // A patch whose 384 bytes the file writes whole: the temporary patch or an
 // internal one.
 struct CoveredPatch {
   std::uint32_t address;  // of its first byte
-  std::string where;      // "temporary", or the slot "I11".."I88"
-  std::string name;       // control characters shown as '.'
+  PatchPlace place;
+  std::string name;  // control characters shown as '.'
 };
 
 // How many bytes of a memory area the file writes.
@@ -48,14 +45,6 @@ struct AreaWritten {
   const MemoryArea* area;
   std::uint32_t bytes;
 };
-
-// A byte as two hexadecimal digits, "0A"; as the user reads a value, "hex 0A";
-// an address as "05 0A 7F".
-std::string FormatByte(unsigned byte);
-std::string HexByte(unsigned byte);
-std::string FormatAddress(std::uint32_t address);
-// The unit number that the JD-800 shows for a device ID: hex 10 is unit 17.
-inline constexpr unsigned UnitNumber(std::uint8_t device) { return device - DeviceId + 17U; }
 
 class SysexCheck {
  public:

@@ -23,27 +23,27 @@ constexpr const Option* Options[] = {&PortOption, &DeviceIdOption, &SeedOption, 
 
 // Patch PATCH of the valid file FILE, or without PATCH the one patch it
 // holds: the file that extract makes, say.
-PatchImage PatchFromFile(const std::string& path, const std::optional<std::string>& wanted) {
+PatchImage PatchFromFile(const std::string& path, std::optional<PatchPlace> wanted) {
   const CheckedFile file = ReadValidFile(path);
   const std::vector<CoveredPatch>& patches = file.check.CoveredPatches();
   const auto found = std::find_if(patches.begin(), patches.end(),
-                                  [&](const CoveredPatch& patch) { return !wanted || patch.where == *wanted; });
-  if (wanted && found == patches.end()) throw FaultError(path + ": holds no whole patch " + *wanted);
+                                  [&](const CoveredPatch& patch) { return !wanted || patch.place == *wanted; });
+  if (wanted && found == patches.end()) throw FaultError(path + ": holds no whole patch " + wanted->Text());
   if (!wanted && patches.size() != 1) {
     throw UsageError(path + (patches.empty() ? ": holds no whole patch" : ": holds " + std::to_string(patches.size()) +
                                                                                " patches: name one as PATCH"));
   }
-  std::cout << found->where << "  " << found->name << "\n";
+  std::cout << found->place.Text() << "  " << found->name << "\n";
   return PatchAt(file.check.Memory(), found->address);
 }
 
 int Run(const Arguments& arguments) {
   const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
-  if (arguments.plain.size() > 2 || (!arguments.plain.empty() && seed)) {
+  if (!arguments.plain.empty() && seed) {
     throw UsageError("audition takes FILE and PATCH, FILE of one patch, or --seed N, or none of them");
   }
-  const std::optional<std::string> wanted =
+  const std::optional<PatchPlace> wanted =
       arguments.plain.size() == 2 ? std::optional(ParsePatch(arguments.plain[1])) : std::nullopt;
 
   PatchImage patch;
@@ -73,7 +73,11 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 extern const Command AuditionCommand{
-    "audition", "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
-    "(FILE [PATCH] | --seed N) [--port P] [--device-id N] [--verify [--in-port P]]", Options, Run};
+    "audition",
+    "sends one patch to the JD-800's temporary patch, where it sounds at once and overwrites no memory",
+    "(FILE [PATCH] | --seed N) [--port P] [--device-id N] [--verify [--in-port P]]",
+    Options,
+    {0, 2, "takes FILE and PATCH, FILE of one patch, or --seed N, or none of them"},
+    Run};
 
 }  // namespace orvanel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "cli/command.h"
 #include "cli/sysex_file.h"
 
@@ -19,11 +20,6 @@ constexpr Option RulesOption{"--rules", "", "",
 constexpr const Option* Options[] = {&RulesOption};
 
 constexpr std::size_t MaxListedRanges = 16;
-
-// "1 patch", "64 patches"
-std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 // "23.1 MB"
 std::string Megabytes(std::uint64_t bytes) {
@@ -48,29 +44,26 @@ void ReportAreas(const std::string& path, const SysexCheck& check) {
     std::cout << path << ": writes ";
     if (&area == &InternalPatchesArea && internal_patches != 0) {
       std::cout << (check.WholeInternalBank() ? "the whole internal bank, I11 - I88"
-                                              : Count(internal_patches, "internal patch", "internal patches"))
+                                              : Plural(internal_patches, "internal patch", "internal patches"))
                 << ":\n";
       for (const CoveredPatch& patch : check.CoveredPatches()) {
-        if (patch.address != TemporaryPatchAddress) std::cout << "  " << patch.where << "  " << patch.name << "\n";
+        if (patch.address != TemporaryPatchAddress)
+          std::cout << "  " << patch.place.Text() << "  " << patch.name << "\n";
       }
       if (internal_patches != PatchCount) {
-        untouched.push_back("the other " + Count(PatchCount - internal_patches, "internal patch", "internal patches"));
+        untouched.push_back("the other " + Plural(PatchCount - internal_patches, "internal patch", "internal patches"));
       }
     } else if (&area == &TemporaryPatchArea && use->bytes == area.size) {
       std::cout << area.name << ":\n  temporary  " << check.CoveredPatches().front().name << "\n";
     } else if (use->bytes == area.size) {
       std::cout << area.name << "\n";
     } else {
-      std::cout << Count(use->bytes, "byte", "bytes") << " of " << area.name << "\n";
+      std::cout << Plural(use->bytes, "byte") << " of " << area.name << "\n";
     }
   }
   // A file that writes nothing leaves everything untouched: no news.
   if (untouched.empty() || check.AreasWritten().empty()) return;
-  std::cout << path << ": leaves untouched";
-  for (std::size_t i = 0; i < untouched.size(); ++i) {
-    std::cout << (i == 0 ? " " : i + 1 == untouched.size() ? " and " : ", ") << untouched[i];
-  }
-  std::cout << "\n";
+  std::cout << path << ": leaves untouched " << Listed(untouched) << "\n";
 }
 
 void Report(const std::string& path, std::uint64_t size, const SysexCheck& check, bool rules) {
@@ -78,7 +71,7 @@ void Report(const std::string& path, std::uint64_t size, const SysexCheck& check
     std::cout << path << ": read the first " << Megabytes(check.BytesRead()) << " of " << Megabytes(size)
               << "; the rest is not checked\n";
   }
-  std::cout << path << ": " << Count(check.Dt1Messages(), "JD-800 DT1 message", "JD-800 DT1 messages");
+  std::cout << path << ": " << Plural(check.Dt1Messages(), "JD-800 DT1 message");
   for (std::size_t i = 0; i < check.DeviceIds().size(); ++i) {
     const std::uint8_t id = check.DeviceIds()[i];
     std::cout << (i == 0 ? ", device ID " : ", ") << HexByte(id) << " (unit " << UnitNumber(id) << ")";
@@ -87,8 +80,8 @@ void Report(const std::string& path, std::uint64_t size, const SysexCheck& check
 
   const auto& ranges = check.Ranges();
   for (std::size_t i = 0; i < std::min(ranges.size(), MaxListedRanges); ++i) {
-    std::cout << path << ": covers " << FormatAddress(ranges[i].first) << " - " << FormatAddress(ranges[i].last)
-              << " (" << Count(ranges[i].last - ranges[i].first + 1, "byte", "bytes") << ")\n";
+    std::cout << path << ": covers " << FormatAddress(ranges[i].first) << " - " << FormatAddress(ranges[i].last) << " ("
+              << Plural(ranges[i].Size(), "byte") << ")\n";
   }
   if (ranges.size() > MaxListedRanges) {
     std::cout << path << ": ... and " << ranges.size() - MaxListedRanges << " more ranges\n";
@@ -106,21 +99,20 @@ void Report(const std::string& path, std::uint64_t size, const SysexCheck& check
     if (whole == 0) {
       std::cout << "holds no whole patch to hold to Orvanel's rules\n";
     } else if (outside == 0) {
-      std::cout << Count(whole, "patch follows", "patches follow") << " Orvanel's rules\n";
+      std::cout << Plural(whole, "patch follows", "patches follow") << " Orvanel's rules\n";
     } else {
-      std::cout << outside << " of " << Count(whole, "patch", "patches") << (outside == 1 ? " does" : " do")
+      std::cout << outside << " of " << Plural(whole, "patch", "patches") << (outside == 1 ? " does" : " do")
                 << " not follow Orvanel's rules\n";
     }
   }
   if (check.FaultCount() == 0) {
     std::cout << path << ": valid\n";
   } else {
-    std::cout << path << ": " << Count(check.FaultCount(), "fault", "faults") << "\n";
+    std::cout << path << ": " << Plural(check.FaultCount(), "fault") << "\n";
   }
 }
 
 int Run(const Arguments& arguments) {
-  if (arguments.plain.empty()) throw UsageError("check needs at least one FILE");
   int worst = ExitOk;
   for (const std::string& path : arguments.plain) {
     const bool rules = arguments.Has(RulesOption);
@@ -143,8 +135,11 @@ int Run(const Arguments& arguments) {
 
 }  // namespace
 
-extern const Command CheckCommand{
-    "check", "says whether JD-800 SysEx files are valid, and what each writes",
-    "[--rules] FILE...", Options, Run};
+extern const Command CheckCommand{"check",
+                                  "says whether JD-800 SysEx files are valid, and what each writes",
+                                  "[--rules] FILE...",
+                                  Options,
+                                  {1, NoLimit, "needs at least one FILE"},
+                                  Run};
 
 }  // namespace orvanel

@@ -107,6 +107,10 @@ CommandLine ReadCommandLine(std::span<const std::string> words) {
   }
   line.asks = CommandLine::Asks::Run;
   line.arguments.plain = parsed.plain->results();
+  if (const std::size_t count = line.arguments.plain.size();
+      count < command.operands.min || count > command.operands.max) {
+    throw UsageError(std::string(command.name) + " " + std::string(command.operands.wrong));
+  }
   for (const OptionSlot& slot : parsed.options) {
     if (slot.parsed->count() == 0) continue;
     const bool takes_value = !slot.option->value.empty();

@@ -18,7 +18,6 @@ namespace {
 constexpr const Option* Options[] = {&IntervalOption, &ForceOption};
 
 int Run(const Arguments& arguments) {
-  if (arguments.plain.size() != 2) throw UsageError("export takes FILE and OUT.mid");
   const Microseconds interval = ReadInterval(arguments);
   const std::string& path = arguments.plain[0];
   const std::string& out_path = arguments.plain[1];
@@ -35,7 +34,11 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 extern const Command ExportCommand{
-    "export", "writes a file's messages as a Standard MIDI File, timed as send times them, for a DAW or sequencer",
-    "FILE OUT.mid [--interval MS] [--force]", Options, Run};
+    "export",
+    "writes a file's messages as a Standard MIDI File, timed as send times them, for a DAW or sequencer",
+    "FILE OUT.mid [--interval MS] [--force]",
+    Options,
+    {2, 2, "takes FILE and OUT.mid"},
+    Run};
 
 }  // namespace orvanel

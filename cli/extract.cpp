@@ -20,24 +20,26 @@ constexpr const Option* Options[] = {&ToOption, &ForceOption};
 
 int Run(const Arguments& arguments) {
   const std::optional<std::size_t> to = ReadSlot(arguments, ToOption);
-  if (arguments.plain.size() != 3) throw UsageError("extract takes FILE PATCH OUT");
   const std::string& path = arguments.plain[0];
   const std::string& out = arguments.plain[2];
-  const std::string where = ParsePatch(arguments.plain[1]);
+  const PatchPlace place = ParsePatch(arguments.plain[1]);
 
   const PatchFile file = ReadPatchFile(path);
-  const FilePatch& patch = file.Patch(where);
-  const std::uint32_t address = to ? SlotAddress(*to) : TemporaryPatchAddress;
-  WriteToolFile(out, Dt1Messages(address, patch.image), arguments.Has(ForceOption));
-  std::cout << (to ? PatchNumber(*to) : "temporary") << "  " << ShownPatchName(patch.image) << "  from " << path
-            << ":" << patch.where << "\n";
+  const FilePatch& patch = file.Patch(place);
+  const PatchPlace destination = to ? PatchPlace::Slot(*to) : PatchPlace::Temporary();
+  WriteToolFile(out, Dt1Messages(destination.Address(), patch.image), arguments.Has(ForceOption));
+  std::cout << destination.Text() << "  " << ShownPatchName(patch.image) << "  from " << path << ":"
+            << patch.place.Text() << "\n";
   return ExitOk;
 }
 
 }  // namespace
 
-extern const Command ExtractCommand{
-    "extract", "writes one patch of a file alone, to the temporary patch or to a slot",
-    "FILE PATCH OUT [--to SLOT] [--force]", Options, Run};
+extern const Command ExtractCommand{"extract",
+                                    "writes one patch of a file alone, to the temporary patch or to a slot",
+                                    "FILE PATCH OUT [--to SLOT] [--force]",
+                                    Options,
+                                    {3, 3, "takes FILE PATCH OUT"},
+                                    Run};
 
 }  // namespace orvanel

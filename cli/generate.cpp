@@ -76,8 +76,6 @@ Bank BankOf(const PatchFile& file) {
 }
 
 int Run(const Arguments& arguments) {
-  if (arguments.plain.empty()) throw UsageError("generate needs a FILE");
-  if (arguments.plain.size() > 1) throw UsageError("generate writes one FILE");
   const std::string& path = arguments.plain.front();
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
   const std::optional<std::string> from = arguments.Value(FromOption);
@@ -119,9 +117,12 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 extern const Command GenerateCommand{
-    "generate", "writes a bank of 64 random JD-800 patches, or of variations of a patch or a bank",
+    "generate",
+    "writes a bank of 64 random JD-800 patches, or of variations of a patch or a bank",
     "FILE [--set NAME=VALUE]... [--seed N] [--force]\n"
     "FILE --from SOURCE --amount PERCENT [--keep LOCKS] [--set NAME=VALUE]... [--seed N] [--force]",
-    Options, Run};
+    Options,
+    {1, 1, "takes one FILE"},
+    Run};
 
 }  // namespace orvanel

@@ -15,8 +15,6 @@
 
 namespace orvanel {
 
-void Note(std::string_view text) { std::cerr << "orvanel-bank: " << text << "\n"; }
-
 namespace {
 
 int Answer(const CommandLine& line) {

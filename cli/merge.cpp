@@ -19,7 +19,6 @@ constexpr const Option* Options[] = {&AtOption, &ForceOption};
 
 int Run(const Arguments& arguments) {
   const std::size_t at = ReadSlot(arguments, AtOption).value_or(0);
-  if (arguments.plain.size() < 2) throw UsageError("merge takes OUT and at least one SOURCE");
   const std::string& out = arguments.plain.front();
   const std::span<const std::string> sources(arguments.plain.begin() + 1, arguments.plain.end());
   if (const std::size_t room = PatchCount - at; sources.size() > room) {
@@ -41,8 +40,11 @@ int Run(const Arguments& arguments) {
 
 }  // namespace
 
-extern const Command MergeCommand{
-    "merge", "writes one patch from each SOURCE to consecutive internal slots, and nothing else",
-    "OUT SOURCE... [--at SLOT] [--force]", Options, Run};
+extern const Command MergeCommand{"merge",
+                                  "writes one patch from each SOURCE to consecutive internal slots, and nothing else",
+                                  "OUT SOURCE... [--at SLOT] [--force]",
+                                  Options,
+                                  {2, NoLimit, "takes OUT and at least one SOURCE"},
+                                  Run};
 
 }  // namespace orvanel

@@ -120,7 +120,7 @@ std::string PatchesSent(std::span<const SysexMessage> messages, std::size_t sent
   std::vector<std::string> whole, stopped_in, not_gone;
   for (const CoveredPatch& patch : all.CoveredPatches()) {
     const std::uint32_t written = part.Memory().CountWritten(patch.address, PatchSize);
-    (written == PatchSize ? whole : written == 0 ? not_gone : stopped_in).push_back(patch.where);
+    (written == PatchSize ? whole : written == 0 ? not_gone : stopped_in).push_back(patch.place.Text());
   }
   if (all.CoveredPatches().empty()) return {};
   std::string text = whole.empty() ? "no patch went whole" : PatchRuns(whole) + " went whole";

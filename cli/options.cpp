@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "bank/addresses.h"
 #include "bank/patch_number.h"
 #include "midi/sysex_messages.h"
 
@@ -36,12 +37,6 @@ namespace {
 // "'I90'"; appended, not added: g++ 12 warns wrongly of overlap in "'" + string.
 std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
-bool IsTemporary(std::string_view text) {
-  constexpr std::string_view Temporary = "temporary";
-  return text.size() == Temporary.size() &&
-         std::equal(text.begin(), text.end(), Temporary.begin(), [](char a, char b) { return (a | 0x20) == b; });
-}
-
 }  // namespace
 
 std::size_t ParseSlot(std::string_view text) {
@@ -49,15 +44,9 @@ std::size_t ParseSlot(std::string_view text) {
   throw UsageError(Quoted(text) + " is no internal patch: name one from I11 to I88");
 }
 
-std::string ParsePatch(std::string_view text) {
-  if (IsTemporary(text)) return "temporary";
-  if (const std::optional<std::size_t> slot = ParsePatchNumber(text)) return PatchNumber(*slot);
+PatchPlace ParsePatch(std::string_view text) {
+  if (const std::optional<PatchPlace> place = PatchPlace::Parse(text)) return *place;
   throw UsageError(Quoted(text) + " is no patch: name one from I11 to I88, or temporary");
-}
-
-bool LooksLikePatch(std::string_view text) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return IsTemporary(text) || (text.size() == 3 && (text[0] | 0x20) == 'i' && digit(text[1]) && digit(text[2]));
 }
 
 std::optional<std::size_t> ReadSlot(const Arguments& arguments, const Option& option) {

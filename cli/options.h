@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bank/patch_place.h"
 #include "cli/arguments.h"
 #include "midi/pacing.h"
 
@@ -25,12 +26,8 @@ std::optional<std::uint64_t> ReadSeed(const Arguments& arguments);
 // as its slot 0..63; a usage error for any other text.
 std::size_t ParseSlot(std::string_view text);
 // A patch of a file as a user names it: "temporary", or I11 to I88 in any
-// case; "temporary" or the slot "I23" as the checker names it. A usage error
-// for any other text.
-std::string ParsePatch(std::string_view text);
-// Whether `text` is meant as a patch's name, well formed or not: "temporary",
-// or "I" and two digits.
-bool LooksLikePatch(std::string_view text);
+// case. A usage error for any other text.
+PatchPlace ParsePatch(std::string_view text);
 
 // The slot that a slot option (--to, --at) names, if it is given.
 std::optional<std::size_t> ReadSlot(const Arguments& arguments, const Option& option);

@@ -7,6 +7,7 @@
 #include "bank/parameter_table.h"
 #include "bank/patch_rules.h"
 #include "bank/shown_value.h"
+#include "bank/words.h"
 #include "cli/command_error.h"
 #include "cli/nearest.h"
 
@@ -30,12 +31,6 @@ std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-         });
 }
 
 std::size_t BlockStart(ParameterBlock block, std::size_t tone) {

@@ -8,20 +8,20 @@
 
 namespace orvanel {
 
-const FilePatch& PatchFile::Patch(const std::string& where) const {
+const FilePatch& PatchFile::Patch(PatchPlace place) const {
   for (const FilePatch& patch : patches) {
-    if (patch.where == where) return patch;
+    if (patch.place == place) return patch;
   }
-  throw UsageError(path + ": no whole patch " + where + " in it (it holds " + List() + ")");
+  throw UsageError(path + ": no whole patch " + place.Text() + " in it (it holds " + List() + ")");
 }
 
-const FilePatch& PatchFile::Slot(std::size_t slot) const { return Patch(PatchNumber(slot)); }
+const FilePatch& PatchFile::Slot(std::size_t slot) const { return Patch(PatchPlace::Slot(slot)); }
 
 std::string PatchFile::List() const {
   constexpr std::size_t Listed = 8;
   std::string list;
-  for (std::size_t i = 0; i < patches.size() && i < Listed; ++i) list += (i == 0 ? "" : ", ") + patches[i].where;
-  if (patches.size() > Listed) list += ", ... " + patches.back().where;
+  for (std::size_t i = 0; i < patches.size() && i < Listed; ++i) list += (i == 0 ? "" : ", ") + patches[i].place.Text();
+  if (patches.size() > Listed) list += ", ... " + patches.back().place.Text();
   return list;
 }
 
@@ -32,7 +32,7 @@ PatchFile PatchFileOf(const std::string& path, const SysexCheck& check) {
   }
   PatchFile file{path, {}, check.WholeInternalBank()};
   for (const CoveredPatch& patch : check.CoveredPatches()) {
-    file.patches.push_back({patch.where, PatchAt(check.Memory(), patch.address)});
+    file.patches.push_back({patch.place, PatchAt(check.Memory(), patch.address)});
   }
   if (file.patches.empty()) throw UsageError(path + ": holds no whole patch");
   return file;
@@ -47,13 +47,13 @@ PatchFile ReadPatchFile(const std::string& path) {
 
 SourceName ParseSource(std::string_view source) {
   const std::size_t colon = source.rfind(':');
-  if (colon == std::string_view::npos || colon == 0 || !LooksLikePatch(source.substr(colon + 1))) {
+  if (colon == std::string_view::npos || colon == 0 || !LooksLikePatchPlace(source.substr(colon + 1))) {
     return {std::string(source), std::nullopt};
   }
   return {std::string(source.substr(0, colon)), ParsePatch(source.substr(colon + 1))};
 }
 
-Source SourceOf(PatchFile file, const std::optional<std::string>& patch, bool whole_bank) {
+Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool whole_bank) {
   Source read{std::move(file), {}};
   const std::string& path = read.file.path;
   if (patch) {

@@ -14,7 +14,7 @@
 namespace orvanel {
 
 struct FilePatch {
-  std::string where;  // "temporary", or the slot "I11".."I88"
+  PatchPlace place;
   PatchImage image;
 };
 
@@ -23,9 +23,8 @@ struct PatchFile {
   std::vector<FilePatch> patches;  // every whole patch, by address: the temporary one first
   bool whole_bank = false;
 
-  // The patch `where` ("temporary", "I23"); a usage error when the file
-  // does not hold it whole.
-  const FilePatch& Patch(const std::string& where) const;
+  // The patch at `place`; a usage error when the file does not hold it whole.
+  const FilePatch& Patch(PatchPlace place) const;
   const FilePatch& Slot(std::size_t slot) const;
   // "temporary, I11, I12" (the first few).
   std::string List() const;
@@ -51,9 +50,9 @@ Source ReadSource(std::string_view source, bool whole_bank);
 // Its steps: the file and the patch a SOURCE names, and what they stand for.
 struct SourceName {
   std::string path;
-  std::optional<std::string> patch;  // "temporary", "I23"
+  std::optional<PatchPlace> patch;
 };
 SourceName ParseSource(std::string_view source);
-Source SourceOf(PatchFile file, const std::optional<std::string>& patch, bool whole_bank);
+Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool whole_bank);
 
 }  // namespace orvanel

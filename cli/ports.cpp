@@ -9,8 +9,7 @@
 namespace orvanel {
 namespace {
 
-int Run(const Arguments& arguments) {
-  if (!arguments.plain.empty()) throw UsageError("ports takes no arguments");
+int Run(const Arguments& /*arguments*/) {
   // The MIDI systems' threads are made with Ctrl-C held back, as in every command.
   const Interrupts interrupts;
   const MidiPorts outputs(PortKind::Output);
@@ -30,6 +29,7 @@ int Run(const Arguments& arguments) {
 
 }  // namespace
 
-extern const Command PortsCommand{"ports", "lists the MIDI outputs and inputs, numbered", "", {}, Run};
+extern const Command PortsCommand{
+    "ports", "lists the MIDI outputs and inputs, numbered", "", {}, {0, 0, "takes no arguments"}, Run};
 
 }  // namespace orvanel

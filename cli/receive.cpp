@@ -48,7 +48,6 @@ std::string WhatCame(const SysexCheck& check) {
 }
 
 int Run(const Arguments& arguments) {
-  if (arguments.plain.size() != 1) throw UsageError("receive takes one FILE");
   const std::string& path = arguments.plain.front();
   const std::chrono::seconds timeout = ReadTimeout(arguments);
   const bool force = arguments.Has(ForceOption);
@@ -128,7 +127,11 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 extern const Command ReceiveCommand{
-    "receive", "writes the JD-800's memory to a file, from a bulk dump or on request: a backup",
-    "FILE [--request] [--port P] [--out-port P] [--device-id N] [--timeout S] [--force]", Options, Run};
+    "receive",
+    "writes the JD-800's memory to a file, from a bulk dump or on request: a backup",
+    "FILE [--request] [--port P] [--out-port P] [--device-id N] [--timeout S] [--force]",
+    Options,
+    {1, 1, "takes one FILE"},
+    Run};
 
 }  // namespace orvanel

@@ -35,11 +35,12 @@ std::vector<CoveredPatch> InternalPatches(const SysexCheck& check) {
 }
 
 std::string SlotsText(const std::vector<CoveredPatch>& patches) {
-  if (patches.size() == 1) return "internal patch " + patches.front().where;
+  if (patches.size() == 1) return "internal patch " + patches.front().place.Text();
   std::string text = std::to_string(patches.size()) + " internal patches";
   const std::size_t first = (patches.front().address - BankBaseAddress) / PatchSize;
   const std::size_t last = (patches.back().address - BankBaseAddress) / PatchSize;
-  if (last - first + 1 == patches.size()) return text + ", " + patches.front().where + " - " + patches.back().where;
+  if (last - first + 1 == patches.size())
+    return text + ", " + patches.front().place.Text() + " - " + patches.back().place.Text();
   return text;
 }
 
@@ -51,7 +52,7 @@ void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const Mi
   std::string what = patches.empty() ? "" : SlotsText(patches);
   if (setup) what += (what.empty() ? "" : " and ") + std::string(InternalSpecialSetupArea.name);
   std::cerr << path << " writes " << what << ": what the JD-800 holds there now will be replaced.\n";
-  for (const CoveredPatch& patch : patches) std::cerr << "  " << patch.where << "  " << patch.name << "\n";
+  for (const CoveredPatch& patch : patches) std::cerr << "  " << patch.place.Text() << "  " << patch.name << "\n";
   std::cerr << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
             << "first with: orvanel-bank receive backup.syx --request\n";
   if (!StdinIsTerminal()) throw UsageError("no terminal to ask: add --yes to send all the same");
@@ -60,7 +61,6 @@ void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const Mi
 }
 
 int Run(const Arguments& arguments) {
-  if (arguments.plain.size() != 1) throw UsageError("send takes one FILE");
   const Microseconds interval = ReadInterval(arguments);
   const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
   const std::string& path = arguments.plain.front();
@@ -93,7 +93,11 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 extern const Command SendCommand{
-    "send", "checks a file, then sends it to the JD-800 at the pace of MIDI's wire",
-    "FILE [--port P] [--interval MS] [--device-id N] [--yes] [--verify [--retry] [--in-port P]]", Options, Run};
+    "send",
+    "checks a file, then sends it to the JD-800 at the pace of MIDI's wire",
+    "FILE [--port P] [--interval MS] [--device-id N] [--yes] [--verify [--retry] [--in-port P]]",
+    Options,
+    {1, 1, "takes one FILE"},
+    Run};
 
 }  // namespace orvanel

@@ -21,10 +21,8 @@ int Run(const Arguments& arguments) {
   const std::string format = arguments.Value(FormatOption).value_or("text");
   if (format != "text" && format != "tsv") throw BadValue(FormatOption);
   const bool tsv = format == "tsv";
-  if (arguments.plain.empty()) throw UsageError("show needs a FILE");
-  if (arguments.plain.size() > 2) throw UsageError("show takes FILE and at most one PATCH");
   const std::string& path = arguments.plain[0];
-  const std::optional<std::string> patch =
+  const std::optional<PatchPlace> patch =
       arguments.plain.size() == 2 ? std::optional(ParsePatch(arguments.plain[1])) : std::nullopt;
 
   const PatchFile file = ReadPatchFile(path);
@@ -39,10 +37,10 @@ int Run(const Arguments& arguments) {
   std::string out(tsv ? PatchTsvHeader : "");
   for (const FilePatch* each : shown) {
     if (tsv) {
-      AppendPatchTsv(out, each->where, each->image);
+      AppendPatchTsv(out, each->place.Text(), each->image);
     } else {
       if (each != shown.front()) out += '\n';
-      AppendPatchText(out, each->where, each->image);
+      AppendPatchText(out, each->place.Text(), each->image);
     }
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
     out.clear();
@@ -52,8 +50,11 @@ int Run(const Arguments& arguments) {
 
 }  // namespace
 
-extern const Command ShowCommand{
-    "show", "lists every parameter of a file's patches as the instrument shows it",
-    "FILE [PATCH] [--format text|tsv]", Options, Run};
+extern const Command ShowCommand{"show",
+                                 "lists every parameter of a file's patches as the instrument shows it",
+                                 "FILE [PATCH] [--format text|tsv]",
+                                 Options,
+                                 {1, 2, "takes FILE and at most one PATCH"},
+                                 Run};
 
 }  // namespace orvanel

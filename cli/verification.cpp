@@ -32,7 +32,7 @@ std::vector<Part> PartsWritten(const SysexCheck& check) {
                      true});
   }
   for (const CoveredPatch& patch : check.CoveredPatches()) {
-    parts.push_back({patch.where, patch.name, patch.address, PatchSize, patch.address != TemporaryPatchAddress});
+    parts.push_back({patch.place.Text(), patch.name, patch.address, PatchSize, !patch.place.IsTemporary()});
   }
   std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.address < b.address; });
   return parts;

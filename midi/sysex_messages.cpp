@@ -1,7 +1,6 @@
 #include "midi/sysex_messages.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "bank/dt1_message.h"
 #include "bank/sysex_format.h"
@@ -34,17 +33,6 @@ std::vector<std::uint8_t> Dt1OfAtMost256(std::span<const std::uint8_t> bytes) {
     }
   }
   return out;
-}
-
-std::optional<std::uint8_t> ParseDeviceId(std::string_view text) {
-  constexpr unsigned FirstUnit = 17;
-  constexpr unsigned LastUnit = 32;
-  unsigned unit = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), unit);
-  if (error != std::errc() || end != text.data() + text.size() || unit < FirstUnit || unit > LastUnit) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(DeviceId + (unit - FirstUnit));
 }
 
 void SetDeviceId(std::span<std::uint8_t> bytes, std::uint8_t device) {

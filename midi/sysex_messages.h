@@ -21,10 +21,6 @@ std::vector<SysexMessage> SplitMessages(std::span<const std::uint8_t> bytes);
 // passes whole.
 std::vector<std::uint8_t> Dt1OfAtMost256(std::span<const std::uint8_t> bytes);
 
-// The device ID byte, 10..1F, of the unit number 17..32 that the instrument
-// shows; nothing for any other text.
-std::optional<std::uint8_t> ParseDeviceId(std::string_view text);
-
 // Sets byte 2 of every message, its device ID, to `device`. Nothing else
 // changes: Roland's checksum covers the address and data only.
 void SetDeviceId(std::span<std::uint8_t> bytes, std::uint8_t device);

@@ -48,7 +48,7 @@ TEST(Dt1Messages, APatchForTheTemporaryAreaGoesAs256ThenAs128Bytes) {
   check.Finish();
   EXPECT_EQ(check.FaultCount(), 0U);
   ASSERT_EQ(check.CoveredPatches().size(), 1U);
-  EXPECT_EQ(check.CoveredPatches()[0].where, "temporary");
+  EXPECT_EQ(check.CoveredPatches()[0].place.Text(), "temporary");
 }
 
 TEST(Dt1Messages, OfAWholeBankAreTheBankFileByteForByte) {
@@ -100,9 +100,9 @@ TEST(CoveredPatches, NamesEachWholePatchBySlotAndNoPartOne) {
   check.Finish();
   EXPECT_FALSE(check.WholeInternalBank());
   ASSERT_EQ(check.CoveredPatches().size(), 2U);
-  EXPECT_EQ(check.CoveredPatches()[0].where, "temporary");
+  EXPECT_EQ(check.CoveredPatches()[0].place.Text(), "temporary");
   EXPECT_EQ(check.CoveredPatches()[0].address, TemporaryPatchAddress);
-  EXPECT_EQ(check.CoveredPatches()[1].where, "I23");
+  EXPECT_EQ(check.CoveredPatches()[1].place.Text(), "I23");
   EXPECT_EQ(check.CoveredPatches()[1].address, SlotAddress(10));
   EXPECT_EQ(check.CoveredPatches()[1].name, "www.orvanel.org ");
 }

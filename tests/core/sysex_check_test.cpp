@@ -56,7 +56,7 @@ Verdict Check(const Bytes& file) {
   for (const AreaWritten& area : check.AreasWritten()) {
     verdict.areas.push_back(std::string(area.area->name) + ": " + std::to_string(area.bytes));
   }
-  for (const CoveredPatch& patch : check.CoveredPatches()) verdict.patches.push_back(patch.where);
+  for (const CoveredPatch& patch : check.CoveredPatches()) verdict.patches.push_back(patch.place.Text());
   verdict.warnings = check.Warnings();
   EXPECT_EQ(check.FaultCount(), check.Faults().size());
   return verdict;

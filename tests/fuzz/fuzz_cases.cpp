@@ -82,7 +82,7 @@ std::string ReadSourceCase(std::span<const std::uint8_t> data) {
     if (source.patch) {
       const std::vector<FilePatch>& patches = source.file.patches;
       const bool found = std::any_of(patches.begin(), patches.end(), [&](const FilePatch& patch) {
-        return patch.where == source.patch->where && patch.image == source.patch->image;
+        return patch.place == source.patch->place && patch.image == source.patch->image;
       });
       if (!found) return "the source stands for a patch the file does not hold";
     } else if (!source.file.whole_bank) {
