@@ -36,9 +36,11 @@ install_missing() {
   done
   [ -z "$missing" ] && return 0
   echo "Installing:$missing"
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # Another install under way (a machine's own upgrades) is waited for.
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
   # shellcheck disable=SC2086 # one word a package
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends $missing
 }
 
 configure_windows() {  # [CMAKE OPTIONS...]
