@@ -9,10 +9,10 @@
 #include "bank/patch_image.h"
 #include "bank/patch_randomizer.h"
 #include "cli/command.h"
-#include "cli/midi_session.h"
 #include "cli/options.h"
+#include "cli/port_picking.h"
 #include "cli/sysex_file.h"
-#include "cli/verification.h"
+#include "cli/transfers.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
 
@@ -37,12 +37,14 @@ PatchImage PatchFromFile(const std::string& path, std::optional<PatchPlace> want
   return PatchAt(file.check.Memory(), found->address);
 }
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& session) {
   const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
   if (!arguments.plain.empty() && seed) {
     throw UsageError("audition takes FILE and PATCH, FILE of one patch, or --seed N, or none of them");
   }
+  const bool verify = arguments.Has(VerifyOption);
+  if (!verify && arguments.Has(InPortOption)) throw UsageError("--in-port goes with --verify");
   const std::optional<PatchPlace> wanted =
       arguments.plain.size() == 2 ? std::optional(ParsePatch(arguments.plain[1])) : std::nullopt;
 
@@ -57,16 +59,21 @@ int Run(const Arguments& arguments) {
     std::cout << "seed " << used << std::endl;
   }
 
-  const std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
-  const std::vector<SysexMessage> messages = SplitMessages(bytes);
-  std::optional<Verify> verify;
-  if (arguments.Has(VerifyOption)) {
-    verify = Verify{arguments.Value(InPortOption), device.value_or(DeviceId), DefaultInterval, false};
-  } else if (arguments.Has(InPortOption)) {
-    throw UsageError("--in-port goes with --verify");
+  std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
+  MidiPorts outputs(session.Midi(), PortKind::Output);
+  const MidiPort port = PickPort(outputs, arguments.Value(PortOption), session);
+  std::optional<MidiPorts> inputs;
+  std::optional<MidiPort> in_port;
+  std::optional<ReadBack> read_back;
+  if (verify) {
+    inputs.emplace(session.Midi(), PortKind::Input);
+    in_port = PartnerPort(port, *inputs, arguments.Value(InPortOption), InPortOption.name, session);
+    read_back = ReadBack{device.value_or(DeviceId), false};
   }
-  SendToInstrument(arguments.Value(PortOption), "audition", messages, Departures(messages, DefaultInterval), {},
-                   verify);
+  const std::unique_ptr<PortLink> link =
+      session.Connect({&outputs, &port, inputs ? &*inputs : nullptr, in_port ? &*in_port : nullptr, "audition"});
+  SendJob job(std::move(bytes), DefaultInterval, read_back);
+  RunSendJob(job, *link, port, session, false);
   return ExitOk;
 }
 
@@ -78,6 +85,7 @@ extern const Command AuditionCommand{
     "(FILE [PATCH] | --seed N) [--port P] [--device-id N] [--verify [--in-port P]]",
     Options,
     {0, 2, "takes FILE and PATCH, FILE of one patch, or --seed N, or none of them"},
+    true,
     Run};
 
 }  // namespace orvanel

@@ -112,7 +112,7 @@ void Report(const std::string& path, std::uint64_t size, const SysexCheck& check
   }
 }
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   int worst = ExitOk;
   for (const std::string& path : arguments.plain) {
     const bool rules = arguments.Has(RulesOption);
@@ -140,6 +140,7 @@ extern const Command CheckCommand{"check",
                                   "[--rules] FILE...",
                                   Options,
                                   {1, NoLimit, "needs at least one FILE"},
+                                  false,
                                   Run};
 
 }  // namespace orvanel

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/session.h"
 
 namespace orvanel {
 
@@ -26,9 +27,12 @@ struct Command {
   std::string_view synopsis;  // what follows "orvanel-bank NAME"; one line a form, separated by '\n'
   std::span<const Option* const> options;
   Operands operands;
+  // Ctrl-C is held for it, and what the MIDI systems refuse is a usage error
+  // (a port in use) or a fault.
+  bool talks_midi;
   // Returns the exit code of a command that ends as it should (ExitFaults
   // for check's files with faults); throws CommandError when it cannot.
-  int (*run)(const Arguments& arguments);
+  int (*run)(const Arguments& arguments, Session& session);
 };
 
 }  // namespace orvanel

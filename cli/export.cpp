@@ -17,7 +17,7 @@ namespace {
 
 constexpr const Option* Options[] = {&IntervalOption, &ForceOption};
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   const Microseconds interval = ReadInterval(arguments);
   const std::string& path = arguments.plain[0];
   const std::string& out_path = arguments.plain[1];
@@ -39,6 +39,7 @@ extern const Command ExportCommand{
     "FILE OUT.mid [--interval MS] [--force]",
     Options,
     {2, 2, "takes FILE and OUT.mid"},
+    false,
     Run};
 
 }  // namespace orvanel

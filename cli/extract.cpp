@@ -18,7 +18,7 @@ constexpr Option ToOption{"--to", "SLOT", "an internal patch, I11 to I88",
                           "which sounds at once and overwrites no memory)"};
 constexpr const Option* Options[] = {&ToOption, &ForceOption};
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::size_t> to = ReadSlot(arguments, ToOption);
   const std::string& path = arguments.plain[0];
   const std::string& out = arguments.plain[2];
@@ -40,6 +40,7 @@ extern const Command ExtractCommand{"extract",
                                     "FILE PATCH OUT [--to SLOT] [--force]",
                                     Options,
                                     {3, 3, "takes FILE PATCH OUT"},
+                                    false,
                                     Run};
 
 }  // namespace orvanel

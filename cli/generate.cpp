@@ -75,7 +75,7 @@ Bank BankOf(const PatchFile& file) {
   return bank;
 }
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   const std::string& path = arguments.plain.front();
   const std::optional<std::uint64_t> seed = ReadSeed(arguments);
   const std::optional<std::string> from = arguments.Value(FromOption);
@@ -123,6 +123,7 @@ extern const Command GenerateCommand{
     "FILE --from SOURCE --amount PERCENT [--keep LOCKS] [--set NAME=VALUE]... [--seed N] [--force]",
     Options,
     {1, 1, "takes one FILE"},
+    false,
     Run};
 
 }  // namespace orvanel

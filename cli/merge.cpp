@@ -17,7 +17,7 @@ constexpr Option AtOption{"--at", "SLOT", "an internal patch, I11 to I88",
                           "the slot of the first patch, I11 to I88 (default: I11)"};
 constexpr const Option* Options[] = {&AtOption, &ForceOption};
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   const std::size_t at = ReadSlot(arguments, AtOption).value_or(0);
   const std::string& out = arguments.plain.front();
   const std::span<const std::string> sources(arguments.plain.begin() + 1, arguments.plain.end());
@@ -45,6 +45,7 @@ extern const Command MergeCommand{"merge",
                                   "OUT SOURCE... [--at SLOT] [--force]",
                                   Options,
                                   {2, NoLimit, "takes OUT and at least one SOURCE"},
+                                  false,
                                   Run};
 
 }  // namespace orvanel

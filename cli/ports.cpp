@@ -2,19 +2,16 @@
 #include <iostream>
 
 #include "cli/command.h"
-#include "cli/midi_session.h"
+#include "cli/command_error.h"
 #include "midi/midi_ports.h"
-#include "runtime/interrupts.h"
 
 namespace orvanel {
 namespace {
 
-int Run(const Arguments& /*arguments*/) {
-  // The MIDI systems' threads are made with Ctrl-C held back, as in every command.
-  const Interrupts interrupts;
-  const MidiPorts outputs(PortKind::Output);
-  const MidiPorts inputs(PortKind::Input);
-  if (outputs.Running().empty() && inputs.Running().empty()) throw UsageError(std::string(NoMidiSystem));
+int Run(const Arguments& /*arguments*/, Session& session) {
+  MidiPorts outputs(session.Midi(), PortKind::Output);
+  MidiPorts inputs(session.Midi(), PortKind::Input);
+  if (outputs.Running().empty() && inputs.Running().empty()) throw UsageError(std::string(outputs.NoMidiSystem()));
   const auto list = [](const char* title, const MidiPorts& found) {
     std::cout << title << "\n";
     if (found.Ports().empty()) std::cout << "  none\n";
@@ -30,6 +27,6 @@ int Run(const Arguments& /*arguments*/) {
 }  // namespace
 
 extern const Command PortsCommand{
-    "ports", "lists the MIDI outputs and inputs, numbered", "", {}, {0, 0, "takes no arguments"}, Run};
+    "ports", "lists the MIDI outputs and inputs, numbered", "", {}, {0, 0, "takes no arguments"}, true, Run};
 
 }  // namespace orvanel

@@ -8,11 +8,14 @@
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
 #include "cli/command.h"
-#include "cli/midi_session.h"
 #include "cli/options.h"
+#include "cli/port_picking.h"
 #include "cli/tool_file.h"
+#include "cli/transfers.h"
+#include "midi/asker.h"
+#include "midi/dump_receiver.h"
 #include "midi/received_dump.h"
-#include "runtime/interrupts.h"
+#include "midi/transfer_words.h"
 
 namespace orvanel {
 namespace {
@@ -47,9 +50,9 @@ std::string WhatCame(const SysexCheck& check) {
   return text;
 }
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& session) {
   const std::string& path = arguments.plain.front();
-  const std::chrono::seconds timeout = ReadTimeout(arguments);
+  const MidiTime timeout = ReadTimeout(arguments);
   const bool force = arguments.Has(ForceOption);
   const bool request = arguments.Has(RequestOption);
   if (!request && arguments.Has(OutPortOption)) throw UsageError("--out-port is where --request asks: add --request");
@@ -57,46 +60,73 @@ int Run(const Arguments& arguments) {
   // Said now, not after the user has started a dump that would be lost.
   if (!force && Exists(WriteTarget(path))) throw ExistsError(path);
 
-  ReceivedDump dump;
-  ListenEnd end = ListenEnd::Interrupted;
+  enum class End { Over, TimedOut, NothingCame, Interrupted, Vanished };
+  End end = End::Over;
   std::string port_text;
+  std::optional<Asker> asker;
+  std::optional<DumpReceiver> receiver;
   {
-    Interrupts interrupts;
-    MidiPorts found(PortKind::Input);
-    const MidiPort port = PickPort(found, arguments.Value(PortOption), interrupts);
+    MidiPorts found(session.Midi(), PortKind::Input);
+    const MidiPort port = PickPort(found, arguments.Value(PortOption), session);
+    port_text = PortText(port);
     std::optional<MidiPorts> outputs;
     std::optional<MidiPort> out_port;
     if (request) {
-      outputs.emplace(PortKind::Output);
-      out_port = PartnerPort(port, *outputs, arguments.Value(OutPortOption), OutPortOption.name, interrupts);
+      outputs.emplace(session.Midi(), PortKind::Output);
+      out_port = PartnerPort(port, *outputs, arguments.Value(OutPortOption), OutPortOption.name, session);
     }
-    try {
-      Inbox inbox;
-      MidiInput input(found, port, "receive", [&](std::span<const std::uint8_t> m) { inbox.Put(m); });
-      port_text = PortText(port);
-      Listening listening{timeout, std::nullopt, {}, true};
-      if (request) {
-        MidiOutput output(*outputs, *out_port, "receive");
-        std::cerr << "Asking the JD-800 for its memory through " << PortText(*out_port) << " (Ctrl-C stops).\n";
-        listening.first_within = timeout;
-        listening.wanted = Backup;
-        end = Ask(output, input, inbox, dump, listening, device, interrupts);
-      } else {
-        std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
-        end = Listen(inbox, input, dump, listening, interrupts);
+    const std::unique_ptr<PortLink> link =
+        session.Connect({outputs ? &*outputs : nullptr, out_port ? &*out_port : nullptr, &found, &port, "receive"});
+    if (request) {
+      std::cerr << "Asking the JD-800 for its memory through " << PortText(*out_port) << " (Ctrl-C stops).\n";
+      asker.emplace(Asking{Backup, device, timeout, timeout});
+      RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
+      switch (asker->Ending()) {
+        case Asker::End::Refused:
+          throw FaultError(asker->Refusal());
+        case Asker::End::Over:
+          break;
+        case Asker::End::Incomplete:
+          end = End::TimedOut;
+          break;
+        case Asker::End::NothingCame:
+          end = End::NothingCame;
+          break;
+        case Asker::End::Interrupted:
+          end = End::Interrupted;
+          break;
+        case Asker::End::PortGone:
+          end = End::Vanished;
+          break;
       }
-    } catch (const MidiPortInUse& error) {
-      throw UsageError(error.what());
-    } catch (const MidiError& error) {
-      throw FaultError(error.what());
+    } else {
+      std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
+      receiver.emplace(timeout);
+      RunListening(*receiver, *link, session, [&] { return ProgressText(receiver->Dump(), {}); });
+      switch (receiver->Ending()) {
+        case DumpReceiver::End::Over:
+          break;
+        case DumpReceiver::End::TimedOut:
+          end = End::TimedOut;
+          break;
+        case DumpReceiver::End::Interrupted:
+          end = End::Interrupted;
+          break;
+        case DumpReceiver::End::PortGone:
+          end = End::Vanished;
+          break;
+      }
     }
   }
+  const ReceivedDump& dump = asker ? asker->Answer() : receiver->Dump();
 
   for (const std::string& line : dump.Ignored()) Note("ignored " + line);
-  if (end == ListenEnd::TimedOut) Note("nothing more came for " + std::to_string(timeout.count()) + " s");
-  if (end == ListenEnd::Vanished) Note(port_text + " has gone");
-  if (end == ListenEnd::Interrupted) Note("stopped by Ctrl-C");
-  if (end == ListenEnd::NothingCame) throw FaultError(NoAnswer(device) + " " + path + " is not written");
+  if (end == End::TimedOut)
+    Note("nothing more came for " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) +
+         " s");
+  if (end == End::Vanished) Note(port_text + " has gone");
+  if (end == End::Interrupted) Note("stopped by Ctrl-C");
+  if (end == End::NothingCame) throw FaultError(NoAnswerText(device) + " " + path + " is not written");
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
@@ -109,7 +139,7 @@ int Run(const Arguments& arguments) {
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);
   const bool setup_cut = setup_bytes != 0 && setup_bytes != SpecialSetupSize;
-  if (end == ListenEnd::Over && !setup_cut) {
+  if (end == End::Over && !setup_cut) {
     std::cout << path << ": " << WhatCame(check) << ", " << received << "\n";
     return ExitOk;
   }
@@ -132,6 +162,7 @@ extern const Command ReceiveCommand{
     "FILE [--request] [--port P] [--out-port P] [--device-id N] [--timeout S] [--force]",
     Options,
     {1, 1, "takes one FILE"},
+    true,
     Run};
 
 }  // namespace orvanel

@@ -6,13 +6,12 @@
 
 #include "bank/memory_areas.h"
 #include "cli/command.h"
-#include "cli/midi_session.h"
 #include "cli/options.h"
+#include "cli/port_picking.h"
 #include "cli/sysex_file.h"
-#include "cli/verification.h"
+#include "cli/transfers.h"
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
-#include "runtime/terminal.h"
 
 namespace orvanel {
 namespace {
@@ -46,7 +45,7 @@ std::string SlotsText(const std::vector<CoveredPatch>& patches) {
 
 // Says all that the file will replace in internal memory, and asks; anything
 // but yes ends the command.
-void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const MidiPort& port, Interrupts& interrupts) {
+void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const MidiPort& port, Session& session) {
   const std::vector<CoveredPatch> patches = InternalPatches(check);
   const bool setup = check.Memory().AllWritten(InternalSpecialSetupArea.first, InternalSpecialSetupArea.size);
   std::string what = patches.empty() ? "" : SlotsText(patches);
@@ -55,38 +54,44 @@ void ConfirmOverwrite(const std::string& path, const SysexCheck& check, const Mi
   for (const CoveredPatch& patch : patches) std::cerr << "  " << patch.place.Text() << "  " << patch.name << "\n";
   std::cerr << "The JD-800 takes them only with its memory protect off. To keep what is there now, back it up\n"
             << "first with: orvanel-bank receive backup.syx --request\n";
-  if (!StdinIsTerminal()) throw UsageError("no terminal to ask: add --yes to send all the same");
-  const std::optional<std::string> answer = Ask("Send to " + PortText(port) + "? [y/N] ", interrupts);
+  if (!session.CanAsk()) throw UsageError("no terminal to ask: add --yes to send all the same");
+  const std::optional<std::string> answer = session.Ask("Send to " + PortText(port) + "? [y/N] ");
   if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
 }
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& session) {
   const Microseconds interval = ReadInterval(arguments);
   const std::optional<std::uint8_t> device = ReadDeviceId(arguments);
   const std::string& path = arguments.plain.front();
+  const bool verify = arguments.Has(VerifyOption);
+  if (!verify && (arguments.Has(RetryOption) || arguments.Has(InPortOption))) {
+    throw UsageError("--retry and --in-port go with --verify");
+  }
 
   const CheckedFile file = ReadValidFile(path);
   std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
   if (device) SetDeviceId(bytes, *device);
-  const std::vector<SysexMessage> messages = SplitMessages(bytes);
-  const std::vector<Microseconds> departures = Departures(messages, interval);
-
+  std::optional<ReadBack> read_back;
+  if (verify) {
+    const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
+    read_back = ReadBack{device.value_or(ids.empty() ? DeviceId : ids.front()), arguments.Has(RetryOption)};
+  }
   const bool internal = std::any_of(file.check.AreasWritten().begin(), file.check.AreasWritten().end(),
                                     [](const AreaWritten& area) { return area.area->internal; });
-  Confirm confirm;
-  if (internal && !arguments.Has(YesOption)) {
-    confirm = [&](const MidiPort& port, Interrupts& interrupts) {
-      ConfirmOverwrite(path, file.check, port, interrupts);
-    };
+
+  MidiPorts outputs(session.Midi(), PortKind::Output);
+  const MidiPort port = PickPort(outputs, arguments.Value(PortOption), session);
+  std::optional<MidiPorts> inputs;
+  std::optional<MidiPort> in_port;
+  if (verify) {
+    inputs.emplace(session.Midi(), PortKind::Input);
+    in_port = PartnerPort(port, *inputs, arguments.Value(InPortOption), InPortOption.name, session);
   }
-  std::optional<Verify> verify;
-  if (arguments.Has(VerifyOption)) {
-    const std::uint8_t unit = device.value_or(file.check.DeviceIds().empty() ? DeviceId : file.check.DeviceIds().front());
-    verify = Verify{arguments.Value(InPortOption), unit, interval, arguments.Has(RetryOption)};
-  } else if (arguments.Has(RetryOption) || arguments.Has(InPortOption)) {
-    throw UsageError("--retry and --in-port go with --verify");
-  }
-  SendToInstrument(arguments.Value(PortOption), "send", messages, departures, confirm, verify);
+  if (internal && !arguments.Has(YesOption)) ConfirmOverwrite(path, file.check, port, session);
+  const std::unique_ptr<PortLink> link =
+      session.Connect({&outputs, &port, inputs ? &*inputs : nullptr, in_port ? &*in_port : nullptr, "send"});
+  SendJob job(std::move(bytes), interval, read_back);
+  RunSendJob(job, *link, port, session, true);
   return ExitOk;
 }
 
@@ -98,6 +103,7 @@ extern const Command SendCommand{
     "FILE [--port P] [--interval MS] [--device-id N] [--yes] [--verify [--retry] [--in-port P]]",
     Options,
     {1, 1, "takes one FILE"},
+    true,
     Run};
 
 }  // namespace orvanel

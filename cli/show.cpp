@@ -17,7 +17,7 @@ constexpr Option FormatOption{"--format", "F", "text or tsv",
                               "parameter (default: text)"};
 constexpr const Option* Options[] = {&FormatOption};
 
-int Run(const Arguments& arguments) {
+int Run(const Arguments& arguments, Session& /*session*/) {
   const std::string format = arguments.Value(FormatOption).value_or("text");
   if (format != "text" && format != "tsv") throw BadValue(FormatOption);
   const bool tsv = format == "tsv";
@@ -55,6 +55,7 @@ extern const Command ShowCommand{"show",
                                  "FILE [PATCH] [--format text|tsv]",
                                  Options,
                                  {1, 2, "takes FILE and at most one PATCH"},
+                                 false,
                                  Run};
 
 }  // namespace orvanel

@@ -19,7 +19,7 @@ std::size_t ShortSize(std::uint8_t status) {
 
 }  // namespace
 
-WinmmInput::WinmmInput(const WinmmLibrary& winmm, UINT device, std::string port_text, MidiInput::Receiver receiver)
+WinmmInput::WinmmInput(const WinmmLibrary& winmm, UINT device, std::string port_text, MidiReceiver receiver)
     : winmm_(winmm),
       port_text_(std::move(port_text)),
       receiver_(std::move(receiver)),

@@ -26,7 +26,7 @@ class WinmmInput {
   // `receiver` is called on the input's thread with each whole message.
   // MidiPortInUse when another program holds the port, MidiError for any other
   // refusal.
-  WinmmInput(const WinmmLibrary& winmm, UINT device, std::string port_text, MidiInput::Receiver receiver);
+  WinmmInput(const WinmmLibrary& winmm, UINT device, std::string port_text, MidiReceiver receiver);
   ~WinmmInput();
   WinmmInput(const WinmmInput&) = delete;
   WinmmInput& operator=(const WinmmInput&) = delete;
@@ -54,7 +54,7 @@ class WinmmInput {
 
   const WinmmLibrary& winmm_;
   std::string port_text_;
-  MidiInput::Receiver receiver_;
+  MidiReceiver receiver_;
   CRITICAL_SECTION lock_;  // the driver's callback may take this and little else
   std::vector<Event> events_;
   HANDLE arrived_;

@@ -127,14 +127,14 @@ TEST_F(InstrumentCommands, AnotherUnitNumberTakesNothingAndAnswersNothing) {
 TEST_F(InstrumentCommands, ALostMessageIsNamedAndRetryMendsIt) {
   const std::string file = BankFile(37);
   // The third message holds bytes 512 to 767 of the bank: the second half of I12.
-  Instrument({.lose_dt1 = 3});
+  Instrument({.lose_dt1 = {3}});
   const ToolRun run = Tool({"send", file, "--port", "JD-800", "--interval", "0", "--yes", "--verify"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    taken\nI12  www.orvanel.org    not taken\n")) << run.out;
   EXPECT_EQ(run.err, "orvanel-bank: 1 patch of 64 patches did not take: I12; --retry sends what did not take once "
                      "more\n");
 
-  Instrument({.lose_dt1 = 3});
+  Instrument({.lose_dt1 = {3}});
   const ToolRun retry = Tool({"send", file, "--port", "JD-800", "--interval", "0", "--yes", "--verify", "--retry"});
   EXPECT_EQ(retry.exit_code, 0) << retry.err;
   EXPECT_EQ(retry.err, "orvanel-bank: I12 did not take: sending it once more\n");

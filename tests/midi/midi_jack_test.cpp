@@ -464,7 +464,7 @@ TEST_F(MidiCommands, OnATerminalSendAsksWhichPortAndBeforeItOverwritesAndShowsPr
     EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank receive backup.syx --request")) << terminal.screen;
     terminal.Type("y\n");
     EXPECT_EQ(terminal.ExitCode(), 0) << terminal.screen;
-    EXPECT_TRUE(Contains(terminal.screen, "\rmessage 5 of 5, 1202 of 1202 bytes, ")) << terminal.screen;
+    EXPECT_TRUE(Contains(terminal.screen, "\rpatch 3 of 3, ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "sent 5 messages (1202 bytes) to JACK instrument:in")) << terminal.screen;
   }
   EXPECT_EQ(Joined(instrument.WaitFor(5, seconds(5))), ReadBytes(file));

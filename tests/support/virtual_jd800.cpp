@@ -46,7 +46,8 @@ std::vector<VirtualJd800::Message> VirtualJd800::Receive(std::span<const std::ui
       RolandChecksum(address, data) != message[message.size() - 2]) {
     return {};
   }
-  if (++dt1_received_ == setup_.lose_dt1) return {};
+  ++dt1_received_;
+  if (std::find(setup_.lose_dt1.begin(), setup_.lose_dt1.end(), dt1_received_) != setup_.lose_dt1.end()) return {};
   Take(address, data);
   return {};
 }

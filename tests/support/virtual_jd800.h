@@ -28,7 +28,7 @@ class VirtualJd800 {
   struct Setup {
     std::uint8_t device = DeviceId;  // unit 17
     bool memory_protect = false;
-    std::size_t lose_dt1 = 0;  // the DT1 message, counted from 1, that a busy line loses; 0 for none
+    std::vector<std::size_t> lose_dt1 = {};      // the DT1 messages, counted from 1, that a busy line loses
     std::vector<std::size_t> lose_answers = {};  // its answer messages, counted from 1, that a busy line loses
   };
 

@@ -34,7 +34,7 @@ std::optional<Jd800Setup> ReadJd800(std::istringstream& words) {
     } else if (word == "unit") {
       jd800.instrument.device = static_cast<std::uint8_t>(DeviceId + number - 17);
     } else if (word == "lose") {
-      jd800.instrument.lose_dt1 = number;
+      jd800.instrument.lose_dt1 = {number};
     }
   }
   return jd800;

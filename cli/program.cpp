@@ -1,0 +1,68 @@
+#include "cli/program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "bank/version.h"
+#include "cli/command_error.h"
+#include "cli/command_line.h"
+#include "cli/command_table.h"
+
+namespace orvanel {
+namespace {
+
+int RunCommand(const Command& command, const Arguments& arguments, Session& session) {
+  if (!command.talks_midi) return command.run(arguments, session);
+  session.TalkMidi();
+  try {
+    return command.run(arguments, session);
+  } catch (const MidiPortInUse& error) {
+    throw UsageError(error.what());
+  } catch (const MidiError& error) {
+    throw FaultError(error.what());
+  }
+}
+
+int Answer(const CommandLine& line, Session& session) {
+  switch (line.asks) {
+    case CommandLine::Asks::Help:
+      std::cout << HelpText();
+      return ExitOk;
+    case CommandLine::Asks::CommandHelp:
+      std::cout << CommandHelpText(*line.command);
+      return ExitOk;
+    case CommandLine::Asks::Version:
+      std::cout << "orvanel-bank " << VersionText << "\n";
+      return ExitOk;
+    case CommandLine::Asks::Run:
+      break;
+  }
+  return RunCommand(*line.command, line.arguments, session);
+}
+
+int Run(std::span<const std::string> words, Session& session) {
+  const int code = Answer(ReadCommandLine(words), session);
+  // A report that did not reach its reader is no report: /dev/full, a
+  // closed pipe. Help and the version too.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout) {
+    throw FaultError(std::string("cannot write to standard output") +
+                     (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+  }
+  return code;
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string> words, Session& session) {
+  try {
+    return Run(words, session);
+  } catch (const CommandError& error) {
+    Note(error.what());
+    return error.ExitCode();
+  }
+}
+
+}  // namespace orvanel

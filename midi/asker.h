@@ -1,0 +1,69 @@
+// Asks the instrument for parts of its memory with data requests (RQ1) and
+// takes its answer. An answer can be lost on the way as a message can (a busy
+// MIDI system drops what comes in a late cycle): what did not come is asked
+// for again, up to TimesAsked in all, before the answer is judged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank/addresses.h"
+#include "midi/listening.h"
+#include "midi/paced_sender.h"
+#include "midi/received_dump.h"
+#include "midi/transfer.h"
+
+namespace orvanel {
+
+inline constexpr int TimesAsked = 3;
+
+struct Asking {
+  std::vector<AddressRange> wanted;
+  std::uint8_t device;    // of the unit asked
+  MidiTime quiet;         // the answer is over when nothing comes for this long
+  MidiTime first_within;  // and there is none when nothing came this long after the request
+};
+
+class Asker : public Transfer {
+ public:
+  enum class End {
+    Over,         // all that was asked for came
+    Incomplete,   // some never came whole, asked TimesAsked times
+    NothingCame,  // no answer to the first request
+    Interrupted,
+    PortGone,
+    Refused,
+  };
+
+  explicit Asker(Asking asking);
+
+  Step Next(MidiTime now) override;
+  void Sent(MidiTime at) override;
+  void Received(std::span<const std::uint8_t> message, MidiTime at) override;
+  void Stop(StopCause cause, const std::string& text = {}) override;
+
+  bool Over() const { return end_.has_value(); }
+  End Ending() const { return end_.value_or(End::Over); }
+  const std::string& Refusal() const { return refusal_; }
+  const ReceivedDump& Answer() const { return answer_; }
+  const std::vector<AddressRange>& Wanted() const { return asking_.wanted; }
+  // What of the wanted has not come, in address order.
+  std::vector<AddressRange> Missing() const;
+
+ private:
+  void Ask(std::vector<AddressRange> ranges);
+  void Listened(ListenEnd end);
+
+  Asking asking_;
+  int asked_ = 0;
+  std::optional<PacedSender> requests_;  // while the requests go out
+  std::optional<Listener> listener_;
+  std::optional<ListenEnd> early_end_;  // came about while requests still went out
+  ReceivedDump answer_;
+  std::optional<End> end_;
+  std::string refusal_;
+};
+
+}  // namespace orvanel

@@ -1,0 +1,33 @@
+#include "midi/dump_receiver.h"
+
+namespace orvanel {
+namespace {
+
+DumpReceiver::End EndOf(ListenEnd end) {
+  return end == ListenEnd::Over ? DumpReceiver::End::Over : DumpReceiver::End::TimedOut;
+}
+
+}  // namespace
+
+DumpReceiver::DumpReceiver(MidiTime quiet) : listening_{quiet, std::nullopt, {}, false} {}
+
+Step DumpReceiver::Next(MidiTime now) {
+  if (!listener_) listener_.emplace(listening_, now);
+  if (!end_) {
+    if (const std::optional<ListenEnd> end = listener_->EndAt(now, dump_)) end_ = EndOf(*end);
+  }
+  if (end_) return Step::Done();
+  return Step::Wait(listener_->Deadline(dump_).value_or(MidiTime::max()));
+}
+
+void DumpReceiver::Received(std::span<const std::uint8_t> message, MidiTime at) {
+  if (end_) return;
+  if (!listener_) listener_.emplace(listening_, at);
+  if (const std::optional<ListenEnd> end = listener_->Take(message, at, dump_)) end_ = EndOf(*end);
+}
+
+void DumpReceiver::Stop(StopCause cause, const std::string& /*text*/) {
+  if (!end_) end_ = cause == StopCause::Interrupted ? End::Interrupted : End::PortGone;
+}
+
+}  // namespace orvanel

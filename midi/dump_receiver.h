@@ -1,0 +1,36 @@
+// A bulk dump that the owner starts on the instrument, taken as it comes:
+// over once the bank is whole and a second has passed with nothing more, or
+// `quiet` after the last message when it stops short.
+#pragma once
+
+#include <optional>
+
+#include "midi/listening.h"
+#include "midi/received_dump.h"
+#include "midi/transfer.h"
+
+namespace orvanel {
+
+class DumpReceiver : public Transfer {
+ public:
+  enum class End { Over, TimedOut, Interrupted, PortGone };
+
+  explicit DumpReceiver(MidiTime quiet);
+
+  Step Next(MidiTime now) override;
+  void Sent(MidiTime /*at*/) override {}
+  void Received(std::span<const std::uint8_t> message, MidiTime at) override;
+  void Stop(StopCause cause, const std::string& text = {}) override;
+
+  bool Over() const { return end_.has_value(); }
+  End Ending() const { return end_.value_or(End::Over); }
+  const ReceivedDump& Dump() const { return dump_; }
+
+ private:
+  Listening listening_;
+  std::optional<Listener> listener_;  // from the first call on
+  ReceivedDump dump_;
+  std::optional<End> end_;
+};
+
+}  // namespace orvanel

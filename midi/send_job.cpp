@@ -1,0 +1,164 @@
+#include "midi/send_job.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
+
+namespace orvanel {
+namespace {
+
+std::vector<std::uint8_t> BytesAt(const AddressSpace& memory, std::uint32_t address, std::uint32_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  memory.CopyValues(address, bytes);
+  return bytes;
+}
+
+SendJob::End EndOf(StopCause cause) {
+  switch (cause) {
+    case StopCause::Interrupted:
+      return SendJob::End::Interrupted;
+    case StopCause::PortGone:
+      return SendJob::End::PortGone;
+    case StopCause::Refused:
+      break;
+  }
+  return SendJob::End::Refused;
+}
+
+}  // namespace
+
+SendJob::SendJob(std::vector<std::uint8_t> bytes, Microseconds interval, std::optional<ReadBack> read_back)
+    : interval_(interval), read_back_(read_back), sent_(false) {
+  sent_.Feed(bytes);
+  sent_.Finish();
+  parts_ = PartsWritten(sent_);
+  sender_.emplace(std::move(bytes), interval);
+}
+
+void SendJob::StartReadBack(std::vector<WrittenPart> parts) {
+  phase_ = Phase::ReadingBack;
+  judged_ = std::move(parts);
+  asker_.emplace(Asking{RangesOf(judged_), read_back_->device, AnswerQuiet, AnswerQuiet});
+}
+
+void SendJob::Judge() {
+  const ReceivedDump& answer = asker_->Answer();
+  std::vector<PartVerdict> verdicts;
+  not_taken_.clear();
+  unanswered_.clear();
+  for (const WrittenPart& part : judged_) {
+    const bool whole = answer.Holds(part.address, part.size);
+    const bool taken =
+        whole && BytesAt(answer.Memory(), part.address, part.size) == BytesAt(sent_.Memory(), part.address, part.size);
+    verdicts.push_back({part, taken ? Verdict::Taken : whole ? Verdict::NotTaken : Verdict::NoAnswer});
+    if (!whole) unanswered_.push_back(part);
+    if (whole && !taken) not_taken_.push_back(part);
+  }
+  news_.push_back(News::Judged(std::move(verdicts)));
+  asker_.reset();
+
+  if (not_taken_.size() == judged_.size() && !retried_) {
+    end_ = End::TookNone;
+    return;
+  }
+  if (not_taken_.empty() && unanswered_.empty()) {
+    end_ = End::Done;
+    return;
+  }
+  if (!read_back_->retry || retried_) {
+    end_ = End::NotAllTook;
+    return;
+  }
+  // What gave no answer may have taken or not: sent again, it surely holds it.
+  retried_ = true;
+  std::vector<WrittenPart> again = not_taken_;
+  again.insert(again.end(), unanswered_.begin(), unanswered_.end());
+  std::sort(again.begin(), again.end(),
+            [](const WrittenPart& a, const WrittenPart& b) { return a.address < b.address; });
+  news_.push_back(News::Again(again, !unanswered_.empty()));
+  std::vector<std::uint8_t> bytes;
+  for (const WrittenPart& part : again) {
+    const std::vector<std::uint8_t> messages =
+        Dt1Messages(part.address, BytesAt(sent_.Memory(), part.address, part.size), read_back_->device);
+    bytes.insert(bytes.end(), messages.begin(), messages.end());
+  }
+  judged_ = std::move(again);
+  phase_ = Phase::Sending;
+  sender_.emplace(std::move(bytes), interval_);
+}
+
+Step SendJob::Next(MidiTime now) {
+  while (!end_) {
+    if (asker_) {
+      const Step step = asker_->Next(now);
+      if (step.kind != Step::Kind::Done) return step;
+      switch (asker_->Ending()) {
+        case Asker::End::Over:
+        case Asker::End::Incomplete:
+          Judge();
+          continue;
+        case Asker::End::NothingCame:
+          end_ = End::NoAnswer;
+          continue;
+        case Asker::End::Interrupted:
+          end_ = End::Interrupted;
+          continue;
+        case Asker::End::PortGone:
+          end_ = End::PortGone;
+          continue;
+        case Asker::End::Refused:
+          end_ = End::Refused;
+          refusal_ = asker_->Refusal();
+          continue;
+      }
+    }
+    const Step step = sender_->Next(now);
+    if (step.kind != Step::Kind::Done) return step;
+    news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
+    if (!read_back_) {
+      end_ = End::Done;
+      continue;
+    }
+    StartReadBack(retried_ ? judged_ : parts_);
+  }
+  return Step::Done();
+}
+
+void SendJob::Sent(MidiTime at) {
+  if (asker_) {
+    asker_->Sent(at);
+  } else {
+    sender_->Sent(at);
+  }
+}
+
+void SendJob::Received(std::span<const std::uint8_t> message, MidiTime at) {
+  // Nothing that came unasked is an answer.
+  if (asker_) asker_->Received(message, at);
+}
+
+void SendJob::Stop(StopCause cause, const std::string& text) {
+  if (end_) return;
+  if (asker_) {
+    asker_->Stop(cause, text);
+  } else {
+    sender_->Stop(cause, text);
+    // A stop once the last message went stops nothing of the sending.
+    if (sender_->Ending() == PacedSender::End::Done) {
+      news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
+      if (!read_back_) {
+        end_ = End::Done;
+        return;
+      }
+      phase_ = Phase::ReadingBack;
+    }
+  }
+  end_ = EndOf(cause);
+  refusal_ = text;
+}
+
+std::vector<SendJob::News> SendJob::TakeNews() { return std::exchange(news_, {}); }
+
+}  // namespace orvanel

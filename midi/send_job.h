@@ -1,0 +1,127 @@
+// A file to the instrument: its messages at the wire's pace, then, to verify,
+// every part it wrote read back and held against what was sent, byte for
+// byte, and with a retry, what did not take sent once more and read back
+// again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bank/sysex_check.h"
+#include "midi/asker.h"
+#include "midi/paced_sender.h"
+#include "midi/transfer.h"
+#include "midi/written_parts.h"
+
+namespace orvanel {
+
+// Once asked, the JD-800 answers at once; a pause this long ends the answer.
+inline constexpr MidiTime AnswerQuiet = std::chrono::seconds(2);
+
+struct ReadBack {
+  std::uint8_t device;  // of the unit asked
+  bool retry;           // what did not take goes once more
+};
+
+enum class Verdict {
+  Taken,     // the instrument holds what was sent
+  NotTaken,  // it holds other bytes there
+  NoAnswer,  // no whole answer, however often asked
+};
+
+struct PartVerdict {
+  WrittenPart part;
+  Verdict verdict;
+};
+
+class SendJob : public Transfer {
+ public:
+  enum class End {
+    Done,  // all went, and with a read-back all took
+    Interrupted,
+    PortGone,
+    Refused,     // the MIDI system refused a message
+    NoAnswer,    // the instrument answered nothing at all
+    TookNone,    // not one part took
+    NotAllTook,  // some did not take, or gave no whole answer
+  };
+  enum class Phase { Sending, ReadingBack };
+
+  // What the driver tells the user as the job goes on, in order.
+  struct News {
+    enum class Kind {
+      Sent,       // a sending went whole: `messages`, `bytes`
+      Verdicts,   // a read-back is judged: `verdicts`
+      Resending,  // `again` goes once more; `unanswered`: some of it gave no answer
+    };
+    Kind kind;
+    std::size_t messages = 0;
+    std::size_t bytes = 0;
+    std::vector<PartVerdict> verdicts;
+    std::vector<WrittenPart> again;
+    bool unanswered = false;
+
+    static News SentAll(std::size_t messages, std::size_t bytes) {
+      return {Kind::Sent, messages, bytes, {}, {}, false};
+    }
+    static News Judged(std::vector<PartVerdict> verdicts) {
+      return {Kind::Verdicts, 0, 0, std::move(verdicts), {}, false};
+    }
+    static News Again(std::vector<WrittenPart> again, bool unanswered) {
+      return {Kind::Resending, 0, 0, {}, std::move(again), unanswered};
+    }
+  };
+
+  // `bytes` are the messages as they go, each of at most 256 data bytes.
+  SendJob(std::vector<std::uint8_t> bytes, Microseconds interval, std::optional<ReadBack> read_back);
+
+  Step Next(MidiTime now) override;
+  void Sent(MidiTime at) override;
+  void Received(std::span<const std::uint8_t> message, MidiTime at) override;
+  void Stop(StopCause cause, const std::string& text = {}) override;
+
+  std::vector<News> TakeNews();
+
+  bool Over() const { return end_.has_value(); }
+  End Ending() const { return end_.value_or(End::Done); }
+  // Where it is, or where it ended.
+  Phase CurrentPhase() const { return phase_; }
+  // The sending under way, or the last: how far it went.
+  const PacedSender& Sending() const { return *sender_; }
+  // The reading back under way, if any.
+  const Asker* ReadingBack() const { return asker_ ? &*asker_ : nullptr; }
+  const std::string& Refusal() const { return refusal_; }
+
+  bool ReadsBack() const { return read_back_.has_value(); }
+  // The unit asked when reading back.
+  std::uint8_t Device() const { return read_back_ ? read_back_->device : DeviceId; }
+  const SysexCheck& Check() const { return sent_; }
+  const std::vector<WrittenPart>& Parts() const { return parts_; }
+  const std::vector<WrittenPart>& NotTaken() const { return not_taken_; }
+  const std::vector<WrittenPart>& Unanswered() const { return unanswered_; }
+  bool Retried() const { return retried_; }
+
+ private:
+  void StartReadBack(std::vector<WrittenPart> parts);
+  void Judge();
+
+  Microseconds interval_;
+  std::optional<ReadBack> read_back_;
+  SysexCheck sent_;
+  std::vector<WrittenPart> parts_;
+  Phase phase_ = Phase::Sending;
+  std::optional<PacedSender> sender_;
+  std::optional<Asker> asker_;
+  std::vector<WrittenPart> judged_;  // what the reading back under way asks for
+  std::vector<WrittenPart> not_taken_;
+  std::vector<WrittenPart> unanswered_;
+  bool retried_ = false;
+  std::vector<News> news_;
+  std::optional<End> end_;
+  std::string refusal_;
+};
+
+}  // namespace orvanel

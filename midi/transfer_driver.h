@@ -1,0 +1,42 @@
+// A transfer driven to its end by a caller that may block: the command line
+// over the real clock and its ports, a test over a virtual clock with the
+// instrument in the same process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "midi/transfer.h"
+
+namespace orvanel {
+
+// What a blocking driver needs of the place it runs.
+class Link {
+ public:
+  enum class Wake {
+    Ready,        // the time came, or a message did
+    Interrupted,  // Ctrl-C
+    PortGone,     // an open port is no longer offered
+  };
+  using Arrival = std::pair<std::vector<std::uint8_t>, MidiTime>;
+
+  virtual ~Link() = default;
+  virtual MidiTime Now() = 0;
+  // Sleeps, never spinning, until `until`, a message came in, Ctrl-C or a
+  // port has gone, whichever is first.
+  virtual Wake Wait(MidiTime until) = 0;
+  // What came in since the last call, each message whole, with when it came.
+  virtual std::vector<Arrival> TakeArrived() = 0;
+  // Hands `message` to the output at once; MidiError when it is refused,
+  // PortGone when the output is no longer offered.
+  virtual Wake Send(std::span<const std::uint8_t> message) = 0;
+};
+
+// Runs `transfer` until it is done; `after_each` (if any) after every step,
+// for what the caller shows meanwhile.
+void Drive(Transfer& transfer, Link& link, const std::function<void()>& after_each = {});
+
+}  // namespace orvanel

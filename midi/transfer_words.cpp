@@ -1,0 +1,180 @@
+#include "midi/transfer_words.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "bank/memory_areas.h"
+#include "bank/words.h"
+
+namespace orvanel {
+namespace {
+
+// On the wire a DT1 message carries 256 data bytes in 266.
+constexpr double WireBytesPerDataByte = 266.0 / 256.0;
+
+// "temporary, I11 - I13, I23": places in runs of neighbouring slots.
+std::string PlaceRuns(std::span<const PatchPlace> places) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < places.size();) {
+    std::size_t j = i + 1;
+    while (j < places.size() && !places[i].IsTemporary() && !places[j].IsTemporary() &&
+           places[j].SlotIndex() == places[j - 1].SlotIndex() + 1) {
+      ++j;
+    }
+    runs.push_back(j - i == 1 ? places[i].Text() : places[i].Text() + " - " + places[j - 1].Text());
+    i = j;
+  }
+  return Joined(runs);
+}
+
+std::string Wheres(std::span<const WrittenPart> parts) {
+  std::vector<std::string> wheres;
+  for (const WrittenPart& part : parts) wheres.push_back(part.where);
+  return Joined(wheres);
+}
+
+// "64 patches", "1 patch and the internal special setup"
+std::string Count(std::span<const WrittenPart> parts) {
+  const auto patches = static_cast<std::size_t>(
+      std::count_if(parts.begin(), parts.end(), [](const WrittenPart& part) { return part.IsPatch(); }));
+  std::string text = patches == 0 ? "" : Plural(patches, "patch", "patches");
+  if (patches != parts.size()) text += (text.empty() ? "" : " and ") + std::string(InternalSpecialSetupArea.name);
+  return text;
+}
+
+// "patch 23 of 64", or the special setup, for the part that holds `address`.
+std::optional<std::string> PartText(std::span<const WrittenPart> parts, std::uint32_t address) {
+  const WrittenPart* part = PartAt(parts, address);
+  if (part == nullptr) return std::nullopt;
+  if (!part->IsPatch()) return part->where;
+  std::size_t number = 0, patches = 0;
+  for (const WrittenPart& each : parts) {
+    if (!each.IsPatch()) continue;
+    ++patches;
+    if (each.address <= part->address) number = patches;
+  }
+  return "patch " + std::to_string(number) + " of " + std::to_string(patches);
+}
+
+std::uint32_t AddressOf(SysexMessage message) {
+  return message.size() > 8 ? LinearAddress(message[5], message[6], message[7]) : 0;
+}
+
+}  // namespace
+
+std::string MessagesText(std::size_t messages, std::size_t bytes) {
+  return Plural(messages, "message") + " (" + std::to_string(bytes) + " bytes)";
+}
+
+std::string HowFarText(const PacedSender& sending) {
+  const std::span<const SysexMessage> messages = sending.Messages();
+  const auto checked = [](std::span<const SysexMessage> some) {
+    SysexCheck check(false);
+    for (const SysexMessage message : some) check.Feed(message);
+    check.Finish();
+    return check;
+  };
+  std::string text = std::to_string(sending.SentMessages()) + " of " + Plural(messages.size(), "message") + " (" +
+                     std::to_string(sending.SentBytes()) + " of " + std::to_string(sending.TotalBytes()) + " bytes)";
+  const SysexCheck all = checked(messages);
+  if (all.CoveredPatches().empty()) return text;
+  const SysexCheck part = checked(messages.first(sending.SentMessages()));
+  std::vector<PatchPlace> whole, stopped_in, not_gone;
+  for (const CoveredPatch& patch : all.CoveredPatches()) {
+    const std::uint32_t written = part.Memory().CountWritten(patch.address, PatchSize);
+    (written == PatchSize ? whole : written == 0 ? not_gone : stopped_in).push_back(patch.place);
+  }
+  text += "; " + (whole.empty() ? "no patch went whole" : PlaceRuns(whole) + " went whole");
+  if (!stopped_in.empty()) text += ", it stopped in " + PlaceRuns(stopped_in);
+  if (!not_gone.empty()) text += ", " + PlaceRuns(not_gone) + " did not go";
+  return text;
+}
+
+std::string VerdictLine(const PartVerdict& verdict) {
+  const char* said = verdict.verdict == Verdict::Taken      ? "   taken"
+                     : verdict.verdict == Verdict::NotTaken ? "   not taken"
+                                                            : "   no answer";
+  return verdict.part.where + (verdict.part.name.empty() ? "" : "  " + verdict.part.name) + said;
+}
+
+std::string ResendingText(const SendJob::News& resending) {
+  return Wheres(resending.again) + (resending.unanswered ? " not known to have taken" : " did not take") +
+         ": sending " + (resending.again.size() == 1 ? "it" : "them") + " once more";
+}
+
+std::string HeldAllText(const SendJob& job) { return "the JD-800 holds all that was sent: " + Count(job.Parts()); }
+
+std::string TookNoneText(const SendJob& job) {
+  const bool internal =
+      std::any_of(job.Parts().begin(), job.Parts().end(), [](const WrittenPart& part) { return part.internal; });
+  return std::string("the JD-800 took none of it") +
+         (internal ? ": is its memory protect off? It holds what it held before" : "");
+}
+
+std::string NotAllTookText(const SendJob& job) {
+  std::string failed;
+  if (!job.NotTaken().empty()) {
+    failed = Count(job.NotTaken()) + " of " + Count(job.Parts()) + " did not take: " + Wheres(job.NotTaken()) +
+             (job.Retried() ? ", sent twice" : "");
+  }
+  if (!job.Unanswered().empty()) {
+    failed += (failed.empty() ? "" : "; ") + std::string("of ") + Wheres(job.Unanswered()) +
+              " the JD-800 gave no whole answer, asked " + std::to_string(TimesAsked) + " times";
+  }
+  return failed;
+}
+
+std::string NoAnswerText(std::uint8_t device) {
+  return "the JD-800 did not answer: is Rx Exclusive on, and is its unit number " + std::to_string(UnitNumber(device)) +
+         "?";
+}
+
+std::string ProgressText(const SendJob& job) {
+  if (const Asker* asking = job.ReadingBack()) {
+    return "reading back: " + ProgressText(asking->Answer(), asking->Wanted());
+  }
+  const PacedSender& sending = job.Sending();
+  const std::size_t current = std::min(sending.Current(), sending.Messages().size() - 1);
+  const std::string left = ", " + SecondsText(sending.Left()) + " left";
+  if (const auto part = PartText(job.Parts(), AddressOf(sending.Messages()[current]))) return *part + left;
+  return "message " + std::to_string(current + 1) + " of " + std::to_string(sending.Messages().size()) + left;
+}
+
+std::string ProgressText(const ReceivedDump& dump, std::span<const AddressRange> wanted) {
+  // A dump started on the instrument brings the bank, and maybe the special setup.
+  const std::vector<AddressRange> bank = {{BankBaseAddress, BankEndAddress - 1}};
+  if (wanted.empty()) wanted = bank;
+  const auto within = [&](std::uint32_t first, std::uint32_t size) {
+    return std::any_of(wanted.begin(), wanted.end(), [&](const AddressRange& range) {
+      return first >= range.first && first + size - 1 <= range.last;
+    });
+  };
+  std::uint32_t total = 0, came = 0;
+  for (const AddressRange& range : wanted) {
+    total += range.Size();
+    came += dump.Memory().CountWritten(range.first, range.Size());
+  }
+  const auto left =
+      Microseconds(static_cast<long long>((total - came) * WireBytesPerDataByte * WireTimePerByte.count()));
+  std::vector<PatchPlace> patches;
+  if (within(TemporaryPatchAddress, PatchSize)) patches.push_back(PatchPlace::Temporary());
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    if (within(SlotAddress(slot), PatchSize)) patches.push_back(PatchPlace::Slot(slot));
+  }
+  const bool setup_wanted = within(InternalSpecialSetupArea.first, SpecialSetupSize);
+  const bool setup_comes = setup_wanted && !dump.Holds(InternalSpecialSetupArea.first, SpecialSetupSize) &&
+                           dump.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize) != 0;
+  std::size_t number = 0;
+  while (number < patches.size() && dump.Holds(patches[number].Address(), PatchSize)) ++number;
+  std::string what;
+  if (setup_comes || (patches.empty() && setup_wanted)) {
+    what = InternalSpecialSetupArea.name;
+  } else if (!patches.empty()) {
+    what = "patch " + std::to_string(std::min(number + 1, patches.size())) + " of " + std::to_string(patches.size());
+  } else {
+    what = std::to_string(came) + " of " + Plural(total, "byte");
+  }
+  return what + ", " + SecondsText(left) + " left";
+}
+
+}  // namespace orvanel

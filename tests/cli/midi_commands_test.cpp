@@ -1,0 +1,604 @@
+// orvanel-bank's MIDI commands as a user runs them, in the test's own process
+// and in virtual time: the virtual JD-800 on a virtual interface, Ctrl-C, a
+// port pulled out and a person at the terminal when the test says so. What
+// reached the instrument is seen with the time it left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "bank/data_request.h"
+#include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
+#include "midi/pacing.h"
+#include "support/in_process.h"
+#include "support/midi_files.h"
+#include "support/virtual_session.h"
+
+namespace orvanel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Heard = testing::VirtualSession::Heard;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::Contains;
+using testing::Messages;
+using testing::ReadBytes;
+using testing::SeededBank;
+using testing::SomeSpecialSetup;
+using testing::TempFolder;
+using testing::ToolRun;
+using testing::VirtualSession;
+using testing::WriteBytes;
+
+Bytes SeededPatches(std::uint64_t seed) {
+  const Bank bank = SeededBank(seed);
+  return {bank.begin(), bank.end()};
+}
+
+Bytes Joined(const std::vector<Heard>& heard) {
+  Bytes bytes;
+  for (const Heard& message : heard) bytes.insert(bytes.end(), message.bytes.begin(), message.bytes.end());
+  return bytes;
+}
+
+// Message k left no sooner than `spacing`(k) after message k - 1.
+void ExpectPaced(const std::vector<Heard>& heard, const std::function<Microseconds(std::size_t)>& spacing) {
+  for (std::size_t k = 1; k < heard.size(); ++k) {
+    EXPECT_EQ(heard[k].left - heard[k - 1].left, spacing(k)) << "message " << k;
+  }
+}
+
+class MidiCommands : public ::testing::Test {
+ protected:
+  ToolRun Tool(const std::vector<std::string>& arguments) { return testing::RunInProcess(arguments, *session); }
+  // Another session in its place, set up otherwise.
+  void Session(VirtualSession::Setup setup) { session = std::make_unique<VirtualSession>(std::move(setup)); }
+  VirtualSession& Jd800Session() { return *session; }
+  Bytes Patches() { return session->Jd800().Read(BankBaseAddress, BankSize); }
+  std::string BankFile(std::uint64_t seed) { return testing::BankFileIn(folder, seed); }
+  std::string ThreePatches() { return testing::ThreePatchesIn(folder); }
+
+  TempFolder folder;
+  std::unique_ptr<VirtualSession> session = std::make_unique<VirtualSession>();
+};
+
+TEST_F(MidiCommands, ABankLeavesAtTheWiresPaceAndLandsByteForByte) {
+  const std::string file = BankFile(31);
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to Virtual JD-800:in\n");
+  EXPECT_EQ(Joined(session->HeardByInstrument()), ReadBytes(file));
+  EXPECT_EQ(Patches(), SeededPatches(31));
+  ExpectPaced(session->HeardByInstrument(), [](std::size_t) { return WireTime(266); });
+  // The last one's wire time is waited out before the command ends.
+  EXPECT_EQ(session->Now() - session->HeardByInstrument().front().left, Microseconds(8'171'520));
+}
+
+TEST_F(MidiCommands, TheSpacingHonoursTheInterval) {
+  const std::string file = ThreePatches();
+  const std::vector<Bytes> sent = Messages(ReadBytes(file));
+  ASSERT_EQ(sent.size(), 5U);
+  struct Case {
+    std::vector<std::string> interval;
+    milliseconds expected;
+  };
+  for (const Case& c : {Case{{"--interval", "200"}, milliseconds(200)}, Case{{}, milliseconds(50)}}) {
+    SCOPED_TRACE(c.expected.count());
+    Session({});
+    std::vector<std::string> arguments = {"send", file, "--yes"};
+    arguments.insert(arguments.end(), c.interval.begin(), c.interval.end());
+    EXPECT_EQ(Tool(arguments).exit_code, 0);
+    const std::vector<Heard>& heard = session->HeardByInstrument();
+    ASSERT_EQ(heard.size(), sent.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes, sent[k]);
+    // After the last message of 256 data bytes comes one of 128: the wait
+    // before it is for the longer one.
+    ExpectPaced(heard, [&](std::size_t k) { return WireTime(sent[k - 1].size()) + c.expected; });
+  }
+}
+
+TEST_F(MidiCommands, AnAuditionLandsAtTheTemporaryPatchWithThePatchsBytes) {
+  const std::string file = BankFile(12);
+  const Bank bank = SeededBank(12);
+  ToolRun run = Tool({"audition", file, "I23"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "I23  www.orvanel.org \nsent 2 messages (404 bytes) to Virtual JD-800:in\n");
+  const std::vector<Heard>& heard = session->HeardByInstrument();
+  ASSERT_EQ(heard.size(), 2U);
+  EXPECT_EQ(Joined(heard), Dt1Messages(TemporaryPatchAddress, std::span(bank).subspan(10 * PatchSize, PatchSize)));
+  EXPECT_EQ(Bytes(heard[1].bytes.begin() + 5, heard[1].bytes.begin() + 8), (Bytes{0x00, 0x02, 0x00}));
+  ExpectPaced(heard, [](std::size_t) { return WireTime(266) + DefaultInterval; });
+  EXPECT_EQ(session->Jd800().Read(TemporaryPatchAddress, PatchSize),
+            Bytes(bank.begin() + 10 * PatchSize, bank.begin() + 11 * PatchSize));
+
+  // A fresh patch: the seed it prints draws it again, and it is I11 of the
+  // bank that generate makes with that seed.
+  run = Tool({"audition"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_TRUE(run.out.starts_with("seed ")) << run.out;
+  const std::uint64_t seed = std::stoull(run.out.substr(5));
+  const Bank seeded = SeededBank(seed);
+  EXPECT_EQ(session->Jd800().Read(TemporaryPatchAddress, PatchSize), Bytes(seeded.begin(), seeded.begin() + PatchSize));
+  EXPECT_EQ(Tool({"audition", "--seed", std::to_string(seed)}).exit_code, 0);
+  EXPECT_EQ(Bytes(session->HeardByInstrument()[2].bytes), session->HeardByInstrument()[4].bytes);
+}
+
+// The file that extract makes holds one patch: audition plays it as it is.
+TEST_F(MidiCommands, AnExtractedPatchIsAuditionedFromItsFileAlone) {
+  const std::string one = folder / "one.syx";
+  ASSERT_EQ(Tool({"extract", BankFile(23), "I45", one}).exit_code, 0);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"audition", one}, std::vector<std::string>{"audition", one, "TEMPORARY"}}) {
+    Session({});
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "temporary  www.orvanel.org \nsent 2 messages (404 bytes) to Virtual JD-800:in\n");
+    EXPECT_EQ(Joined(session->HeardByInstrument()), ReadBytes(one));
+  }
+}
+
+TEST_F(MidiCommands, DeviceIdRewritesByte2AndNothingElse) {
+  const std::string file = ThreePatches();
+  Session({.jd800 = {.device = 0x1F}});
+  const ToolRun run = Tool({"send", file, "--device-id", "32", "--interval", "0", "--yes", "--port", "1"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  Bytes expected = ReadBytes(file);
+  for (const std::size_t message_start : {0, 266, 532, 798, 1064}) expected[message_start + 2] = 0x1F;
+  EXPECT_EQ(Joined(session->HeardByInstrument()), expected);
+  const Bytes patches = SeededPatches(3);
+  EXPECT_EQ(session->Jd800().Read(BankBaseAddress, 3 * PatchSize),
+            Bytes(patches.begin(), patches.begin() + 3 * PatchSize));
+}
+
+// Files that owners have: patches in slots apart, and a whole backup with the
+// internal special setup.
+TEST_F(MidiCommands, FilesWithGapsAndBackupsLandWhole) {
+  const Bank bank = SeededBank(20);
+  const auto slot = [&](std::size_t k) { return std::span(bank).subspan(k * PatchSize, PatchSize); };
+  Bytes separate = Dt1Messages(SlotAddress(0), slot(0));
+  for (const std::size_t k : {35, 63}) {
+    const Bytes more = Dt1Messages(SlotAddress(k), slot(k));
+    separate.insert(separate.end(), more.begin(), more.end());
+  }
+  for (const auto& [name, bytes] : {std::pair{"separate.syx", separate},
+                                    std::pair{"backup.syx", ReadBytes(testing::BackupFileIn(folder, "b.syx", 20))}}) {
+    SCOPED_TRACE(name);
+    Session({});
+    const std::string file = folder / name;
+    WriteBytes(file, bytes);
+    const ToolRun run = Tool({"send", file, "--interval", "0", "--yes"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Joined(session->HeardByInstrument()), bytes);
+    for (const std::size_t k : {0, 35, 63}) {
+      EXPECT_EQ(session->Jd800().Read(SlotAddress(k), PatchSize), Bytes(slot(k).begin(), slot(k).end())) << k;
+    }
+  }
+  EXPECT_EQ(session->Jd800().Read(InternalSpecialSetupAddress, SpecialSetupSize), SomeSpecialSetup());
+}
+
+TEST_F(MidiCommands, VerifyReadsEachPatchAndTheSpecialSetupBack) {
+  const std::string file = testing::BackupFileIn(folder, "backup.syx", 32);
+  const ToolRun run = Tool({"send", file, "--port", "JD-800:in", "--interval", "0", "--yes", "--verify"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out,
+                       "sent 118 messages (31134 bytes) to Virtual JD-800:in\n"
+                       "the internal special setup   taken\n"
+                       "I11  www.orvanel.org    taken\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out,
+                       "I88  www.orvanel.org    taken\n"
+                       "the JD-800 holds all that was sent: 64 patches and the internal special setup\n"))
+      << run.out;
+  EXPECT_FALSE(Contains(run.out, "not taken")) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Patches(), SeededPatches(32));
+  EXPECT_EQ(session->Jd800().Read(InternalSpecialSetupAddress, SpecialSetupSize), SomeSpecialSetup());
+  // The read-back asks for the setup, and for the bank at once.
+  const std::vector<Heard>& heard = session->HeardByInstrument();
+  ASSERT_EQ(heard.size(), 120U);
+  EXPECT_EQ(heard[118].bytes, Rq1Message(InternalSpecialSetupAddress, SpecialSetupSize));
+  EXPECT_EQ(heard[119].bytes, Rq1Message(BankBaseAddress, BankSize));
+}
+
+// Memory protect keeps the owner's bank; the temporary patch is no internal
+// memory, and an audition takes all the same.
+TEST_F(MidiCommands, WithMemoryProtectOnNothingTakesAndTheOldBankStays) {
+  Session({.jd800 = {.memory_protect = true}});
+  session->Jd800().Load(BankBaseAddress, SeededBank(33));
+  const std::string file = BankFile(34);
+
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    not taken\n")) << run.out;
+  EXPECT_EQ(run.err,
+            "orvanel-bank: the JD-800 took none of it: is its memory protect off? It holds what it held "
+            "before\n");
+  EXPECT_EQ(Patches(), SeededPatches(33));
+
+  const ToolRun audition = Tool({"audition", file, "I12", "--verify"});
+  EXPECT_EQ(audition.exit_code, 0) << audition.err;
+  EXPECT_EQ(audition.out,
+            "I12  www.orvanel.org \n"
+            "sent 2 messages (404 bytes) to Virtual JD-800:in\n"
+            "temporary  www.orvanel.org    taken\n"
+            "the JD-800 holds all that was sent: 1 patch\n");
+  const Bytes bank = SeededPatches(34);
+  EXPECT_EQ(session->Jd800().Read(TemporaryPatchAddress, PatchSize),
+            Bytes(bank.begin() + PatchSize, bank.begin() + 2 * PatchSize));
+}
+
+// A unit number the instrument does not have: it neither takes the bank nor
+// answers, and both the verify and a backup say what to look at.
+TEST_F(MidiCommands, AnotherUnitNumberTakesNothingAndAnswersNothing) {
+  session->Jd800().Load(BankBaseAddress, SeededBank(35));
+  const ToolRun run = Tool({"send", BankFile(36), "--interval", "0", "--yes", "--device-id", "18", "--verify"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "orvanel-bank: the JD-800 did not answer: is Rx Exclusive on, and is its unit number 18?\n");
+  EXPECT_EQ(Patches(), SeededPatches(35));
+
+  const std::string backup = folder / "backup.syx";
+  const MidiTime start = session->Now();
+  const ToolRun receive = Tool({"receive", backup, "--request", "--device-id", "18", "--timeout", "2"});
+  EXPECT_EQ(receive.exit_code, 1);
+  EXPECT_TRUE(Contains(receive.err, "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 18? " +
+                                        backup + " is not written\n"))
+      << receive.err;
+  EXPECT_FALSE(std::filesystem::exists(backup));
+  // It gave up once the timeout had passed after the request went.
+  EXPECT_EQ(session->Now() - start, WireTime(Rq1Message(0, 1).size()) * 2 + seconds(2));
+}
+
+// A message lost on the way: the patches it held are named, and --retry
+// sends them once more.
+TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
+  const std::string file = BankFile(37);
+  // The third message holds bytes 512 to 767 of the bank: the second half of I12.
+  Session({.jd800 = {.lose_dt1 = {3}}});
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    taken\nI12  www.orvanel.org    not taken\n")) << run.out;
+  EXPECT_EQ(run.err,
+            "orvanel-bank: 1 patch of 64 patches did not take: I12; --retry sends what did not take once "
+            "more\n");
+
+  Session({.jd800 = {.lose_dt1 = {3}}});
+  const ToolRun retry = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry"});
+  EXPECT_EQ(retry.exit_code, 0) << retry.err;
+  EXPECT_EQ(retry.err, "orvanel-bank: I12 did not take: sending it once more\n");
+  EXPECT_TRUE(Contains(retry.out,
+                       "sent 2 messages (404 bytes) to Virtual JD-800:in\n"
+                       "I12  www.orvanel.org    taken\n"
+                       "the JD-800 holds all that was sent: 64 patches\n"))
+      << retry.out;
+  EXPECT_EQ(Patches(), SeededPatches(37));
+
+  // Lost once more on the second try, it is said to have gone twice.
+  Session({.jd800 = {.lose_dt1 = {3, 98}}});
+  const ToolRun twice = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry"});
+  EXPECT_EQ(twice.exit_code, 1);
+  EXPECT_TRUE(Contains(twice.err, "orvanel-bank: 1 patch of 64 patches did not take: I12, sent twice\n")) << twice.err;
+}
+
+// Answers lost on the way are asked for again; what never comes whole is
+// neither taken nor not taken, and --retry sends it once more.
+TEST_F(MidiCommands, ALostAnswerIsAskedForAgain) {
+  const std::string file = ThreePatches();
+  const Bytes sent = SeededPatches(3);
+  // I11 - I13 come back in five messages, the third bytes 128 to 383 of I12;
+  // asked again, they come in the sixth, and once more in the seventh.
+  struct Case {
+    std::vector<std::size_t> lost;
+    bool retry;
+    std::string i12;  // as the first reading back says
+    std::string err;
+  };
+  const Case cases[] = {
+      {{3}, false, "taken", ""},
+      {{3, 6, 7},
+       false,
+       "no answer",
+       "orvanel-bank: of I12 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once "
+       "more\n"},
+      {{3, 6, 7}, true, "no answer", "orvanel-bank: I12 not known to have taken: sending it once more\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost.size() == 1 ? "one answer lost"
+                 : c.retry          ? "I12 never answered, --retry"
+                                    : "I12 never answered");
+    Session({.jd800 = {.lose_answers = c.lost}});
+    std::vector<std::string> arguments = {"send", file, "--interval", "0", "--yes", "--verify"};
+    if (c.retry) arguments.push_back("--retry");
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, c.err.empty() || c.retry ? 0 : 1) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(Contains(run.out,
+                         "sent 5 messages (1202 bytes) to Virtual JD-800:in\n"
+                         "I11  www.orvanel.org    taken\n"
+                         "I12  www.orvanel.org    " +
+                             c.i12 +
+                             "\n"
+                             "I13  www.orvanel.org    taken\n"))
+        << run.out;
+    if (c.retry) {
+      EXPECT_TRUE(
+          Contains(run.out, "sent 2 messages (404 bytes) to Virtual JD-800:in\nI12  www.orvanel.org    taken\n"))
+          << run.out;
+    }
+    EXPECT_EQ(Contains(run.out, "the JD-800 holds all that was sent: 3 patches\n"), run.exit_code == 0) << run.out;
+    EXPECT_EQ(session->Jd800().Read(BankBaseAddress, 3 * PatchSize), Bytes(sent.begin(), sent.begin() + 3 * PatchSize));
+    // Only what was lost is asked for again: I12's last 256 bytes.
+    const std::vector<Heard>& heard = session->HeardByInstrument();
+    EXPECT_EQ(heard[6].bytes, Rq1Message(SlotAddress(1) + 128, 256)) << heard.size();
+  }
+}
+
+// The user presses nothing: the request brings the special setup and the
+// bank, and the backup is what was sent, also when answers are lost.
+TEST_F(MidiCommands, ReceiveOnRequestIsWhatWasSent) {
+  const std::string file = testing::BackupFileIn(folder, "sent.syx", 38);
+  for (const std::vector<std::size_t>& lost : {std::vector<std::size_t>{}, std::vector<std::size_t>{1, 30, 118}}) {
+    SCOPED_TRACE(lost.size());
+    Session({.jd800 = {.lose_answers = lost}});
+    session->Jd800().Load(InternalSpecialSetupArea.first, SomeSpecialSetup());
+    session->Jd800().Load(BankBaseAddress, SeededPatches(38));
+    const std::string backup = folder / ("backup-" + std::to_string(lost.size()) + ".syx");
+    const ToolRun run = Tool({"receive", backup, "--request"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, backup + ": the internal special setup and the whole internal bank, 118 messages\n");
+    EXPECT_EQ(run.err, "Asking the JD-800 for its memory through Virtual JD-800:in (Ctrl-C stops).\n");
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
+  }
+}
+
+// A dump started on the instrument's panel.
+class DumpCases : public MidiCommands {
+ protected:
+  ToolRun Receive(const std::vector<Bytes>& dump, std::vector<std::string> more = {}) {
+    session->Play(dump, seconds(3));  // the owner takes a while to start it
+    std::vector<std::string> arguments = {"receive", backup};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Tool(arguments);
+  }
+  std::string backup = folder / "backup.syx";
+};
+
+TEST_F(DumpCases, ADumpInMessagesOfAnySizeIsWrittenAsItCame) {
+  const Bank bank = SeededBank(13);
+  // The JD-800's own messages, messages of 8 KiB, and of one byte each for a
+  // patch: what a MIDI system passes on whole.
+  Bytes long_messages;
+  for (std::size_t at = 0; at < BankSize; at += 8192) {
+    AppendDt1(long_messages, BankBaseAddress + static_cast<std::uint32_t>(at), std::span(bank).subspan(at, 8192));
+  }
+  Bytes tiny = Dt1Messages(BankBaseAddress + PatchSize, std::span(bank).subspan(PatchSize));
+  for (std::size_t i = PatchSize; i-- > 0;) {
+    Bytes one;
+    AppendDt1(one, BankBaseAddress + static_cast<std::uint32_t>(i), std::span(bank).subspan(i, 1));
+    tiny.insert(tiny.begin(), one.begin(), one.end());
+  }
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {"266-byte messages", ReadBytes(BankFile(13)), 96},
+      {"messages of 8 KiB", long_messages, 3},
+      {"a patch a byte at a time", tiny, 384 + 95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session({});
+    const ToolRun run = Receive(Messages(c.file));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, backup + ": the whole internal bank, " + std::to_string(c.messages) + " messages\n");
+    EXPECT_EQ(run.err, "Waiting for a bulk dump from Virtual JD-800:out: start it on the JD-800 (Ctrl-C stops).\n");
+    EXPECT_EQ(ReadBytes(backup), c.file);
+    std::filesystem::remove(backup);
+  }
+}
+
+// The special setup may come before or after the patches; once the bank is
+// whole, a second of quiet ends the dump.
+TEST_F(DumpCases, ASpecialSetupAfterTheBankIsKept) {
+  Bytes dump = ReadBytes(BankFile(22));
+  const Bytes setup = Dt1Messages(InternalSpecialSetupAddress, Bytes(SpecialSetupSize, 0x2A));
+  dump.insert(dump.end(), setup.begin(), setup.end());
+  const ToolRun run = Receive(Messages(dump));
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, backup + ": the internal special setup and the whole internal bank, 118 messages\n");
+  EXPECT_EQ(ReadBytes(backup), dump);
+  EXPECT_EQ(session->Now(), seconds(3) + WireTime(dump.size()) + seconds(1));
+}
+
+TEST_F(DumpCases, ADumpCutOffHalfWayIsWrittenAtTheTimeoutAndIncomplete) {
+  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(14)));
+  const std::vector<Bytes> half(bank.begin(), bank.begin() + 48);
+  testing::ExpectHalfABankAtTheTimeout(Receive(half, {"--timeout", "2"}), backup, bank);
+  EXPECT_EQ(session->Now(), seconds(3) + WireTime(48 * 266) + seconds(2));
+}
+
+TEST_F(DumpCases, ForeignMessagesAreIgnoredAndSaid) {
+  const std::string file = BankFile(15);
+  const std::vector<Bytes> bank = Messages(ReadBytes(file));
+  Bytes wrong_checksum = bank[5];
+  wrong_checksum[264] ^= 0x01;
+  std::vector<Bytes> stream;
+  for (std::size_t k = 0; k < bank.size(); ++k) {
+    if (k == 3) stream.push_back({0x90, 0x3C, 0x64});
+    if (k == 4) stream.push_back({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7});
+    if (k == 5) stream.push_back(wrong_checksum);
+    if (k % 10 == 0) stream.push_back({0xF8});
+    stream.push_back(bank[k]);
+  }
+  const ToolRun run = Receive(stream);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
+  for (const char* line :
+       {"ignored 1 channel message (a note, controller or program)\n",
+        "ignored 10 real-time messages (clock, active sensing)\n", "ignored 1 SysEx message of another maker\n",
+        "ignored the DT1 message to 05 0A 00: checksum "}) {
+    EXPECT_TRUE(Contains(run.err, line)) << line << "\n" << run.err;
+  }
+}
+
+// Clock and active sensing go on while the instrument is idle: they never
+// keep a dump open, nor start one.
+TEST_F(DumpCases, ActiveSensingNeverKeepsADumpOpen) {
+  std::vector<Bytes> stream = Messages(ReadBytes(BankFile(16)));
+  for (int i = 0; i < 40; ++i) stream.push_back({0xFE});
+  const ToolRun run = Receive(stream, {"--timeout", "5"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(session->Now(), seconds(3) + WireTime(96 * 266) + seconds(1));
+}
+
+TEST_F(MidiCommands, CtrlCStopsBetweenTwoMessagesAndSaysWhatWentWhole) {
+  const std::string file = BankFile(18);
+  const std::vector<Bytes> bank = Messages(ReadBytes(file));
+  Session({.interrupt_after = 5});
+  const ToolRun run = Tool({"send", file, "--yes"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "orvanel-bank: stopped by Ctrl-C after 5 of 96 messages (1330 of 25536 bytes); I11 - I13 went "
+            "whole, it stopped in I14, I15 - I88 did not go\n");
+  const std::vector<Heard>& heard = session->HeardByInstrument();
+  ASSERT_EQ(heard.size(), 5U);
+  for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes, bank[k]) << k;
+
+  // While reading back, and while a dump comes: what came is written.
+  Session({.interrupt_at = seconds(14)});
+  const ToolRun verify = Tool({"send", file, "--yes", "--verify"});
+  EXPECT_EQ(verify.exit_code, 1);
+  EXPECT_EQ(verify.err, "orvanel-bank: stopped by Ctrl-C while reading back\n");
+  Session({.interrupt_at = seconds(4)});
+  session->Play({bank.begin(), bank.begin() + 10}, seconds(1));
+  const std::string backup = folder / "backup.syx";
+  const ToolRun received = Tool({"receive", backup});
+  EXPECT_EQ(received.exit_code, 1);
+  EXPECT_TRUE(Contains(received.err, "orvanel-bank: stopped by Ctrl-C\n")) << received.err;
+  EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
+}
+
+TEST_F(MidiCommands, AnInterfacePulledOutOrRefusingEndsTheTransferAsAFault) {
+  const std::string file = BankFile(17);
+  Session({.unplug_after = 3});
+  const ToolRun gone = Tool({"send", file, "--interval", "0", "--yes"});
+  EXPECT_EQ(gone.exit_code, 1);
+  EXPECT_EQ(gone.err,
+            "orvanel-bank: Virtual JD-800:in has gone, after 3 of 96 messages (798 of 25536 bytes); I11 - "
+            "I12 went whole, I13 - I88 did not go\n");
+  Session({.refuse_after = 0, .refusal = "cannot send to Virtual JD-800:in: the driver is busy"});
+  const ToolRun refused = Tool({"audition", file, "I11"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "orvanel-bank: cannot send to Virtual JD-800:in: the driver is busy, after 0 of 2 messages "
+            "(0 of 404 bytes); no patch went whole, temporary did not go\n");
+}
+
+TEST_F(MidiCommands, RefusalsSendNothing) {
+  const std::string bank = BankFile(16);
+  const std::string faulty = folder / "faulty.syx";
+  Bytes bytes = ReadBytes(bank);
+  bytes[3 * 266 + 264] ^= 0x01;
+  WriteBytes(faulty, bytes);
+  const std::string text = folder / "notes.txt";
+  WriteBytes(text, {'h', 'i', '\n'});
+  const std::string existing = folder / "existing.syx";
+  WriteBytes(existing, {1, 2, 3});
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"send", faulty, "--yes"}, 1, "message 4, offset 1062: checksum "},
+      {{"send", text, "--yes"}, 1, "not a valid JD-800 SysEx file (2 faults)"},
+      {{"send", bank}, 2, "no terminal to ask: add --yes to send all the same"},
+      {{"send", bank}, 2, "writes 64 internal patches, I11 - I88: "},
+      {{"send", bank, "--port", "nowhere", "--yes"}, 2, "no MIDI output matches 'nowhere'"},
+      {{"send", bank, "--port", "2", "--yes"}, 2, "no MIDI output matches '2'"},
+      {{"send", bank, "--device-id", "16", "--yes"}, 2, "--device-id takes the unit number"},
+      {{"send", bank, "--interval", "fast", "--yes"}, 2, "--interval takes whole milliseconds"},
+      {{"send", bank, "--retry", "--yes"}, 2, "--retry and --in-port go with --verify"},
+      {{"send", folder / "none.syx", "--yes"}, 2, "cannot read"},
+      {{"audition", bank, "I99"}, 2, "'I99' is no patch: name one from I11 to I88, or temporary"},
+      {{"audition", bank}, 2, "bank-16.syx: holds 64 patches: name one as PATCH"},
+      {{"audition", bank, "I11", "--seed", "1"}, 2, "audition takes FILE and PATCH"},
+      {{"audition", faulty, "I11"}, 1, "not a valid JD-800 SysEx file"},
+      {{"audition", ThreePatches(), "I45"}, 1, "holds no whole patch I45"},
+      {{"audition", "--in-port", "1"}, 2, "--in-port goes with --verify"},
+      {{"receive", existing}, 1, "exists; add --force to replace it"},
+      {{"receive", folder / "b.syx", "--port", "nowhere"}, 2, "no MIDI input matches 'nowhere'"},
+      {{"receive", folder / "b.syx", "--timeout", "0"}, 2, "--timeout takes whole seconds from 1"},
+      {{"receive", folder / "b.syx", "--out-port", "1"}, 2, "--out-port is where --request asks: add --request"},
+      {{"ports", "extra"}, 2, "ports takes no arguments"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << ::testing::PrintToString(c.arguments) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << ::testing::PrintToString(c.arguments) << "\n" << run.err;
+  }
+  EXPECT_EQ(ReadBytes(existing), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(session->HeardByInstrument().empty());
+}
+
+// A person at the terminal: asked which port of several, and whether to
+// overwrite; anything but yes sends nothing.
+TEST_F(MidiCommands, APersonIsAskedWhichPortAndBeforeTheInstrumentsMemoryIsOverwritten) {
+  const std::string file = ThreePatches();
+  Session({.outputs = {"JD-800:in", "Other:in"}, .terminal = true, .answers = {"1", "y"}});
+  const ToolRun run = Tool({"send", file, "--interval", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(session->Questions(),
+            (std::vector<std::string>{"Which MIDI output? [1-2] ", "Send to Virtual JD-800:in? [y/N] "}));
+  EXPECT_TRUE(Contains(run.err, "  1  Virtual JD-800:in\n  2  Virtual Other:in\n")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "writes 3 internal patches, I11 - I13: ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, "memory protect off")) << run.err;
+  EXPECT_EQ(Joined(session->HeardByInstrument()), ReadBytes(file));
+
+  for (const char* answer : {"", "n", "yes please"}) {
+    Session({.terminal = true, .answers = {answer}});
+    const ToolRun declined = Tool({"send", file});
+    EXPECT_EQ(declined.exit_code, 1) << answer;
+    EXPECT_EQ(declined.err.substr(declined.err.rfind("orvanel-bank: ")), "orvanel-bank: nothing sent\n");
+    EXPECT_TRUE(session->HeardByInstrument().empty());
+  }
+  Session({.outputs = {"JD-800:in", "Other:in"}, .terminal = true, .answers = {"3"}});
+  const ToolRun none = Tool({"send", file, "--yes"});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_TRUE(Contains(none.err, "orvanel-bank: '3' is none of them\n")) << none.err;
+}
+
+// With several interfaces, a read-back and a request take the input or
+// output of the same interface, or the one named.
+TEST_F(MidiCommands, TheOtherPortOfTheSameInterfaceIsTakenOrNamed) {
+  const std::string file = ThreePatches();
+  struct Case {
+    std::vector<std::string> outputs, inputs, more;
+    int exit_code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"JD-800:in", "Synth:in"}, {"Synth:out", "JD-800:out"}, {"--port", "JD-800"}, 0, ""},
+      {{"JD-800:in"}, {"JD-800:out", "Synth:out"}, {"--in-port", "JD-800:out"}, 0, ""},
+      {{"JD-800:in"},
+       {"Other:out"},
+       {},
+       2,
+       "no MIDI input belongs with Virtual JD-800:in: name it with --in-port (orvanel-bank ports lists them)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Session({.outputs = c.outputs, .inputs = c.inputs});
+    std::vector<std::string> arguments = {"send", file, "--yes", "--verify"};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace orvanel

@@ -1,0 +1,143 @@
+#include "support/virtual_session.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+#include "midi/pacing.h"
+
+namespace orvanel::testing {
+
+// One system, whose ports the setup names. Its ports are opened by the
+// session's link, never through a client.
+class VirtualSession::Backend : public MidiBackend {
+ public:
+  explicit Backend(const Setup& setup) : setup_(setup) {}
+
+  std::vector<System> Systems(PortKind kind) override {
+    std::vector<System> systems;
+    systems.push_back({std::string(VirtualSession::System), std::make_unique<Client>(Names(kind))});
+    return systems;
+  }
+  std::string_view NoMidiSystem() const override { return "no virtual MIDI system"; }
+
+ private:
+  class Client : public MidiClient {
+   public:
+    explicit Client(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::vector<std::string> PortNames() override { return names_; }
+    std::unique_ptr<OpenOutput> OpenOutputPort(const MidiPort&, const std::string&) override {
+      throw MidiError("the virtual session's link opens its ports");
+    }
+    std::unique_ptr<OpenInput> OpenInputPort(const MidiPort&, const std::string&, MidiReceiver) override {
+      throw MidiError("the virtual session's link opens its ports");
+    }
+
+   private:
+    std::vector<std::string> names_;
+  };
+
+  std::vector<std::string> Names(PortKind kind) const {
+    return kind == PortKind::Output ? setup_.outputs : setup_.inputs;
+  }
+
+  const Setup& setup_;
+};
+
+class VirtualSession::VirtualLink : public PortLink {
+ public:
+  VirtualLink(VirtualSession& session, const PortsToOpen& ports)
+      : session_(session),
+        to_instrument_(ports.output != nullptr && ports.output->name.starts_with("JD-800")),
+        from_instrument_(ports.input != nullptr && ports.input->name.starts_with("JD-800")) {}
+
+  MidiTime Now() override { return session_.now_; }
+
+  Wake Wait(MidiTime until) override {
+    if (session_.interrupted_) return Wake::Interrupted;
+    const std::optional<MidiTime> interrupt = session_.setup_.interrupt_at;
+    std::deque<Coming>& coming = session_.coming_;
+    const bool arrival_first = !coming.empty() && (!interrupt || coming.front().at <= *interrupt);
+    if (arrival_first && coming.front().at <= until) {
+      session_.now_ = std::max(session_.now_, coming.front().at);
+      while (!coming.empty() && coming.front().at <= session_.now_) {
+        if (from_instrument_) arrived_.emplace_back(std::move(coming.front().bytes), coming.front().at);
+        coming.pop_front();
+      }
+      return Wake::Ready;
+    }
+    if (interrupt && *interrupt >= session_.now_ && *interrupt <= until) {
+      session_.now_ = *interrupt;
+      session_.interrupted_ = true;
+      return Wake::Interrupted;
+    }
+    if (until == MidiTime::max()) throw std::runtime_error("the transfer waits for ever, and nothing is to come");
+    session_.now_ = std::max(session_.now_, until);
+    return Wake::Ready;
+  }
+
+  std::vector<Arrival> TakeArrived() override { return std::exchange(arrived_, {}); }
+
+  Wake Send(std::span<const std::uint8_t> message) override {
+    const Setup& setup = session_.setup_;
+    const std::size_t sent = ++session_.sent_;
+    if (setup.unplug_after && sent > *setup.unplug_after) return Wake::PortGone;
+    if (setup.refuse_after && sent > *setup.refuse_after) throw MidiError(setup.refusal);
+    if (setup.interrupt_after && sent == *setup.interrupt_after) session_.interrupted_ = true;
+    if (!to_instrument_) return Wake::Ready;
+    // What the program hands over faster than the wire waits in the interface.
+    const MidiTime left = session_.now_;
+    const MidiTime arrived = std::max(left, wire_free_) + WireTime(message.size());
+    wire_free_ = arrived;
+    session_.heard_.push_back({{message.begin(), message.end()}, left, arrived});
+    for (std::vector<std::uint8_t>& answer : session_.jd800_.Receive(message)) {
+      session_.Schedule(std::move(answer), arrived);
+    }
+    return Wake::Ready;
+  }
+
+  void SendingOver() override {}
+
+ private:
+  VirtualSession& session_;
+  bool to_instrument_;
+  bool from_instrument_;
+  MidiTime wire_free_{0};  // when the interface has put all it was given on the wire
+  std::vector<Arrival> arrived_;
+};
+
+VirtualSession::VirtualSession() : VirtualSession(Setup{}) {}
+
+VirtualSession::VirtualSession(Setup setup)
+    : setup_(std::move(setup)), jd800_(setup_.jd800), backend_(std::make_unique<Backend>(setup_)) {}
+
+VirtualSession::~VirtualSession() = default;
+
+MidiBackend& VirtualSession::Midi() { return *backend_; }
+
+std::unique_ptr<PortLink> VirtualSession::Connect(const PortsToOpen& ports) {
+  return std::make_unique<VirtualLink>(*this, ports);
+}
+
+std::optional<std::string> VirtualSession::Ask(std::string_view question) {
+  std::cerr << question;
+  questions_.emplace_back(question);
+  if (setup_.answers.empty()) return std::nullopt;
+  std::string answer = std::move(setup_.answers.front());
+  setup_.answers.pop_front();
+  return answer;
+}
+
+void VirtualSession::Schedule(std::vector<std::uint8_t> bytes, MidiTime leaves) {
+  const MidiTime arrives = std::max(leaves, line_free_) + WireTime(bytes.size());
+  line_free_ = arrives;
+  const auto later = std::upper_bound(coming_.begin(), coming_.end(), arrives,
+                                      [](MidiTime at, const Coming& coming) { return at < coming.at; });
+  coming_.insert(later, {arrives, std::move(bytes)});
+}
+
+void VirtualSession::Play(const std::vector<std::vector<std::uint8_t>>& messages, MidiTime at) {
+  for (const std::vector<std::uint8_t>& message : messages) Schedule(message, at);
+}
+
+}  // namespace orvanel::testing
