@@ -9,8 +9,8 @@
 #include "bank/patch_image.h"
 #include "bank/patch_randomizer.h"
 #include "cli/command.h"
+#include "cli/instrument_ports.h"
 #include "cli/options.h"
-#include "cli/port_picking.h"
 #include "cli/sysex_file.h"
 #include "cli/transfers.h"
 #include "midi/pacing.h"
@@ -60,20 +60,14 @@ int Run(const Arguments& arguments, Session& session) {
   }
 
   std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
-  MidiPorts outputs(session.Midi(), PortKind::Output);
-  const MidiPort port = PickPort(outputs, arguments.Value(PortOption), session);
-  std::optional<MidiPorts> inputs;
-  std::optional<MidiPort> in_port;
+  InstrumentPorts ports(session, PortKind::Output, arguments.Value(PortOption),
+                        verify ? OtherPort::Required : OtherPort::Unwanted, arguments.Value(InPortOption),
+                        InPortOption.name);
+  const std::unique_ptr<PortLink> link = ports.Connect("audition");
   std::optional<ReadBack> read_back;
-  if (verify) {
-    inputs.emplace(session.Midi(), PortKind::Input);
-    in_port = PartnerPort(port, *inputs, arguments.Value(InPortOption), InPortOption.name, session);
-    read_back = ReadBack{device.value_or(DeviceId), false};
-  }
-  const std::unique_ptr<PortLink> link =
-      session.Connect({&outputs, &port, inputs ? &*inputs : nullptr, in_port ? &*in_port : nullptr, "audition"});
+  if (verify) read_back = ReadBack{device.value_or(DeviceId), false};
   SendJob job(std::move(bytes), DefaultInterval, read_back);
-  RunSendJob(job, *link, port, session, false);
+  RunSendJob(job, *link, ports.Output(), session, false);
   return ExitOk;
 }
 

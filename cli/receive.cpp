@@ -8,8 +8,8 @@
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
 #include "cli/command.h"
+#include "cli/instrument_ports.h"
 #include "cli/options.h"
-#include "cli/port_picking.h"
 #include "cli/tool_file.h"
 #include "cli/transfers.h"
 #include "midi/asker.h"
@@ -66,19 +66,13 @@ int Run(const Arguments& arguments, Session& session) {
   std::optional<Asker> asker;
   std::optional<DumpReceiver> receiver;
   {
-    MidiPorts found(session.Midi(), PortKind::Input);
-    const MidiPort port = PickPort(found, arguments.Value(PortOption), session);
-    port_text = PortText(port);
-    std::optional<MidiPorts> outputs;
-    std::optional<MidiPort> out_port;
+    InstrumentPorts ports(session, PortKind::Input, arguments.Value(PortOption),
+                          request ? OtherPort::Required : OtherPort::Unwanted, arguments.Value(OutPortOption),
+                          OutPortOption.name);
+    port_text = PortText(ports.Main());
+    const std::unique_ptr<PortLink> link = ports.Connect("receive");
     if (request) {
-      outputs.emplace(session.Midi(), PortKind::Output);
-      out_port = PartnerPort(port, *outputs, arguments.Value(OutPortOption), OutPortOption.name, session);
-    }
-    const std::unique_ptr<PortLink> link =
-        session.Connect({outputs ? &*outputs : nullptr, out_port ? &*out_port : nullptr, &found, &port, "receive"});
-    if (request) {
-      std::cerr << "Asking the JD-800 for its memory through " << PortText(*out_port) << " (Ctrl-C stops).\n";
+      std::cerr << "Asking the JD-800 for its memory through " << PortText(ports.Output()) << " (Ctrl-C stops).\n";
       asker.emplace(Asking{Backup, device, timeout, timeout});
       RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
       switch (asker->Ending()) {

@@ -6,8 +6,8 @@
 
 #include "bank/memory_areas.h"
 #include "cli/command.h"
+#include "cli/instrument_ports.h"
 #include "cli/options.h"
-#include "cli/port_picking.h"
 #include "cli/sysex_file.h"
 #include "cli/transfers.h"
 #include "midi/pacing.h"
@@ -79,19 +79,13 @@ int Run(const Arguments& arguments, Session& session) {
   const bool internal = std::any_of(file.check.AreasWritten().begin(), file.check.AreasWritten().end(),
                                     [](const AreaWritten& area) { return area.area->internal; });
 
-  MidiPorts outputs(session.Midi(), PortKind::Output);
-  const MidiPort port = PickPort(outputs, arguments.Value(PortOption), session);
-  std::optional<MidiPorts> inputs;
-  std::optional<MidiPort> in_port;
-  if (verify) {
-    inputs.emplace(session.Midi(), PortKind::Input);
-    in_port = PartnerPort(port, *inputs, arguments.Value(InPortOption), InPortOption.name, session);
-  }
-  if (internal && !arguments.Has(YesOption)) ConfirmOverwrite(path, file.check, port, session);
-  const std::unique_ptr<PortLink> link =
-      session.Connect({&outputs, &port, inputs ? &*inputs : nullptr, in_port ? &*in_port : nullptr, "send"});
+  InstrumentPorts ports(session, PortKind::Output, arguments.Value(PortOption),
+                        verify ? OtherPort::Required : OtherPort::Unwanted, arguments.Value(InPortOption),
+                        InPortOption.name);
+  if (internal && !arguments.Has(YesOption)) ConfirmOverwrite(path, file.check, ports.Output(), session);
+  const std::unique_ptr<PortLink> link = ports.Connect("send");
   SendJob job(std::move(bytes), interval, read_back);
-  RunSendJob(job, *link, port, session, true);
+  RunSendJob(job, *link, ports.Output(), session, true);
   return ExitOk;
 }
 

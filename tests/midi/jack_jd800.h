@@ -1,24 +1,40 @@
-// The virtual JD-800 on a JACK server of the tests: a client with a MIDI
-// "in" and "out". What reaches "in" goes to the instrument as a whole
-// message; what it answers leaves "out" at the wire's pace, each message no
-// sooner than the one before it has had its wire time, as the instrument's
-// own MIDI OUT sends it.
+// The far end of orvanel-bank's MIDI on a JACK server of the tests: a client
+// with a MIDI "in" and "out". It records every message that reaches "in",
+// with when it arrived, and hands it to the virtual JD-800; what the
+// instrument answers, and what a test gives it to play, leaves "out" at the
+// wire's pace, each message no sooner than the one before it has had its wire
+// time, as the instrument's own MIDI OUT sends it.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <deque>
 #include <jack/jack.h>
 #include <jack/midiport.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "midi/pacing.h"
 #include "support/virtual_jd800.h"
 
 namespace orvanel::testing {
+
+struct Arrival {
+  // When JACK ran the cycle that brought it, in microseconds of JACK's clock.
+  // Not the cycle's frame: after a cycle that a busy machine made late, the
+  // dummy driver counts its frames afresh and loses that time.
+  std::chrono::microseconds time;
+  // When this client's cycle two before began. The sender's cycle before the
+  // one that brought the message did not find it yet, and that cycle began
+  // after this one ended: the message left after this time.
+  std::chrono::microseconds sent_after;
+  std::vector<std::uint8_t> bytes;
+};
 
 class JackJd800 {
  public:
@@ -47,9 +63,51 @@ class JackJd800 {
     const std::lock_guard lock(mutex_);
     instrument_.Load(address, bytes);
   }
-  std::size_t Answered() {
+  // Messages that left "out", answers and played ones alike.
+  std::size_t Played() {
     const std::lock_guard lock(mutex_);
-    return answered_;
+    return played_;
+  }
+
+  std::vector<Arrival> Arrivals() {
+    const std::lock_guard lock(mutex_);
+    return arrivals_;
+  }
+  // Once `count` messages have arrived, or `timeout` has passed.
+  std::vector<Arrival> WaitFor(std::size_t count, std::chrono::seconds timeout) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, timeout, [&] { return arrivals_.size() >= count; });
+    return arrivals_;
+  }
+
+  // Messages the instrument sends of its own, as a dump started on its panel.
+  void Play(const std::vector<std::vector<std::uint8_t>>& messages) {
+    const std::lock_guard lock(mutex_);
+    const std::chrono::microseconds now(jack_get_time());
+    for (const std::vector<std::uint8_t>& message : messages) Queue(message, now);
+  }
+  bool Playing() {
+    const std::lock_guard lock(mutex_);
+    return !to_play_.empty();
+  }
+
+  // Takes the "in" port away, as an interface pulled out.
+  void DropIn() {
+    jack_port_t* in = in_;
+    {
+      const std::lock_guard lock(mutex_);
+      in_ = nullptr;
+    }
+    jack_port_unregister(client_, in);
+  }
+
+  // Waits until something listens on "out".
+  bool WaitForListener(std::chrono::seconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    for (; std::chrono::steady_clock::now() < give_up; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+      if (jack_port_connected(out_) > 0) return true;
+    }
+    return false;
   }
 
  private:
@@ -63,29 +121,40 @@ class JackJd800 {
     return 0;
   }
 
-  // On JACK's thread; the lock is held by the test for a copy at most.
+  void Queue(VirtualJd800::Message message, std::chrono::microseconds now) {
+    next_ = std::max(next_, now);
+    const Microseconds wire = WireTime(message.size());
+    to_play_.push_back({next_, std::move(message)});
+    next_ += wire;
+  }
+
+  // On JACK's thread. A lock here would be a fault in an instrument's
+  // software; in a test, the other side holds it for a copy at most.
   void Cycle(jack_nframes_t frames) {
     const std::lock_guard lock(mutex_);
     const std::chrono::microseconds now(jack_get_time());
-    void* in = jack_port_get_buffer(in_, frames);
-    const std::uint32_t count = jack_midi_get_event_count(in);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      jack_midi_event_t event;
-      if (jack_midi_event_get(&event, in, i) != 0) continue;
-      for (VirtualJd800::Message& answer : instrument_.Receive({event.buffer, event.size})) {
-        next_ = std::max(next_, now);
-        const Microseconds wire = WireTime(answer.size());
-        to_play_.push_back({next_, std::move(answer)});
-        next_ += wire;
+    if (in_ != nullptr) {
+      void* in = jack_port_get_buffer(in_, frames);
+      const std::uint32_t count = jack_midi_get_event_count(in);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, in, i) != 0) continue;
+        arrivals_.push_back({now, two_cycles_ago_, {event.buffer, event.buffer + event.size}});
+        for (VirtualJd800::Message& answer : instrument_.Receive({event.buffer, event.size})) {
+          Queue(std::move(answer), now);
+        }
       }
+      if (count != 0) arrived_.notify_all();
     }
+    two_cycles_ago_ = last_cycle_;
+    last_cycle_ = now;
     void* out = jack_port_get_buffer(out_, frames);
     jack_midi_clear_buffer(out);
     while (!to_play_.empty() && to_play_.front().at <= now) {
       const VirtualJd800::Message& message = to_play_.front().bytes;
       if (jack_midi_event_write(out, 0, message.data(), message.size()) != 0) break;  // the next cycle
       to_play_.pop_front();
-      ++answered_;
+      ++played_;
     }
   }
 
@@ -94,9 +163,12 @@ class JackJd800 {
   jack_port_t* in_;
   jack_port_t* out_;
   std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Arrival> arrivals_;
+  std::chrono::microseconds last_cycle_{0}, two_cycles_ago_{0};
   std::deque<Departure> to_play_;
   std::chrono::microseconds next_{0};  // when its MIDI OUT is free
-  std::size_t answered_ = 0;           // messages played
+  std::size_t played_ = 0;
 };
 
 }  // namespace orvanel::testing

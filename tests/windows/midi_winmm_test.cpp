@@ -1,8 +1,11 @@
 // orvanel-bank.exe's MIDI commands as a user runs them, through the stand-in
 // winmm.dll of winmm/: the real program makes its real WinMM calls, to named
-// ports that record what they carry and play what a test gives them.
-// Pacing, splitting and dump assembly are midi_tests' to hold; these hold
-// what the program does with WinMM.
+// ports that record what they carry and play what a test gives them, with the
+// virtual JD-800 behind a pair of them. The cases every backend must pass
+// (support/midi_backend_cases.h), and what only WinMM has: driver buffers
+// filled in any sizes, what a driver reports broken, a port another program
+// holds, ports named in any script. The transfers' own logic is held in
+// process, in tests/cli/midi_commands_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +14,7 @@
 #include "bank/dt1_message.h"
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
-#include "support/bank_tool_run.h"
-#include "support/midi_files.h"
+#include "support/midi_backend_cases.h"
 #include "support/windows_process.h"
 #include "winmm_stand_in.h"
 
@@ -94,66 +96,67 @@ class WinmmCommands : public ::testing::Test {
   int runs_ = 0;
 };
 
-TEST_F(WinmmCommands, ABankArrivesByteForByteInOrderAndNeverFasterThanTheWire) {
-  const std::string file = BankFile(11);
-  const ToolRun run = Tool({"send", file, "--port", "Stand-in Out", "--interval", "0", "--yes"});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to WinMM Stand-in Out\n");
-  const std::vector<Heard> heard = stand_in->HeardOn(1);
-  ASSERT_EQ(heard.size(), 96U);
-  EXPECT_EQ(Joined(heard), ReadBytes(file));
-  for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes.size(), 266U) << k;
-  ExpectPaced(heard, [](std::size_t) { return WireTime(266); });
-}
+// A USB MIDI interface as Windows lists it, its input and output under one
+// name, after the synthesizer that Windows brings along; the JD-800 on its
+// cables.
+const std::vector<std::string> Interface = {"output Microsoft GS Wavetable Synth", "output UM-ONE", "input UM-ONE",
+                                            "jd800 output 2 input 1"};
+constexpr std::size_t Jd800Output = 2;
 
-TEST_F(WinmmCommands, TheSpacingHonoursTheInterval) {
-  const std::string file = ThreePatches();
-  const std::vector<Bytes> sent = Messages(ReadBytes(file));
-  ASSERT_EQ(sent.size(), 5U);
-  struct Case {
-    std::vector<std::string> interval;
-    milliseconds expected;
-  };
-  for (const Case& c : {Case{{"--interval", "200"}, milliseconds(200)}, Case{{}, milliseconds(50)}}) {
-    SCOPED_TRACE(c.expected.count());
-    const std::size_t before = stand_in->HeardOn(1).size();
-    std::vector<std::string> arguments = {"send", file, "--port", "Stand-in", "--yes"};
-    arguments.insert(arguments.end(), c.interval.begin(), c.interval.end());
-    const ToolRun run = Tool(arguments);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    std::vector<Heard> heard = stand_in->HeardOn(1);
-    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(before));
-    ASSERT_EQ(heard.size(), sent.size());
-    for (std::size_t k = 0; k < heard.size(); ++k) EXPECT_EQ(heard[k].bytes, sent[k]);
-    ExpectPaced(heard, [&](std::size_t k) { return WireTime(sent[k - 1].size()) + c.expected; });
+class WinmmBackend : public testing::MidiBackendCases {
+ public:
+  // Every case: the programs used WinMM as Windows wants it, and each port
+  // they opened they closed.
+  void TearDown() override { stand_in->ExpectUsedWell(); }
+
+  std::string OutputText() override { return "WinMM UM-ONE"; }
+  std::string InputText() override { return "WinMM UM-ONE"; }
+  std::string OutputPart() override { return "UM-ONE"; }
+
+  std::unique_ptr<Running> Start(const std::vector<std::string>& arguments) override {
+    return StartProcess<WindowsProcess>(arguments);
   }
-}
 
-TEST_F(WinmmCommands, AnAuditionLandsAtTheTemporaryPatch) {
-  const std::string file = BankFile(12);
-  const Bank bank = SeededBank(12);
-  const ToolRun run = Tool({"audition", file, "I23"});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, "I23  www.orvanel.org \nsent 2 messages (404 bytes) to WinMM Stand-in Out\n");
-  const std::vector<Heard> heard = stand_in->HeardOn(1);
-  ASSERT_EQ(heard.size(), 2U);
-  const std::vector<Bytes> expected =
-      Messages(Dt1Messages(TemporaryPatchAddress, std::span(bank).subspan(10 * PatchSize, PatchSize)));
-  EXPECT_EQ(heard[0].bytes, expected[0]);
-  EXPECT_EQ(heard[1].bytes, expected[1]);
-  EXPECT_EQ(Bytes(heard[0].bytes.begin() + 5, heard[0].bytes.begin() + 8), (Bytes{0x00, 0x00, 0x00}));
-  EXPECT_EQ(Bytes(heard[1].bytes.begin() + 5, heard[1].bytes.begin() + 8), (Bytes{0x00, 0x02, 0x00}));
-  ExpectPaced(heard, [&](std::size_t k) { return WireTime(heard[k - 1].bytes.size()) + DefaultInterval; });
-}
+  std::vector<Bytes> Heard() override {
+    std::vector<Bytes> heard;
+    for (const WinmmStandIn::Heard& message : stand_in->HeardOn(Jd800Output)) heard.push_back(message.bytes);
+    return heard;
+  }
+  std::size_t WaitForHeard(std::size_t count) override {
+    return stand_in->WaitForHeard(Jd800Output, count, seconds(30));
+  }
+  void ExpectPaced(const std::function<Microseconds(std::size_t)>& spacing) override {
+    orvanel::ExpectPaced(stand_in->HeardOn(Jd800Output), spacing);
+  }
+  void PullOutAfter(std::size_t messages) override {
+    std::vector<std::string> setup = Interface;
+    setup.push_back("unplug output " + std::to_string(Jd800Output) + " after " + std::to_string(messages));
+    Ports(setup);
+  }
+  void PlayWhenListened(const std::vector<Bytes>& messages) override {
+    stand_in->Play(1, DataLines(messages));
+    to_play_ = messages.size();
+  }
+  bool WaitUntilPlayed() override {
+    if (!stand_in->WaitFor("played input 1 " + std::to_string(to_play_), seconds(30))) return false;
+    std::this_thread::sleep_for(milliseconds(1000));  // for the program to take the last one in
+    return true;
+  }
+  Bytes Jd800Read(std::uint32_t address, std::uint32_t size) override { return stand_in->Jd800Read(address, size); }
+  void Jd800Load(std::uint32_t address, const Bytes& bytes) override { stand_in->Jd800Load(address, bytes); }
 
-TEST_F(WinmmCommands, DeviceIdRewritesByte2AndNothingElse) {
-  const std::string file = ThreePatches();
-  const ToolRun run = Tool({"send", file, "--device-id", "32", "--interval", "0", "--yes", "--port", "1"});
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  Bytes expected = ReadBytes(file);
-  for (const std::size_t message_start : {0, 266, 532, 798, 1064}) expected[message_start + 2] = 0x1F;
-  EXPECT_EQ(Joined(stand_in->HeardOn(1)), expected);
-}
+ private:
+  void Ports(const std::vector<std::string>& setup) {
+    stand_in->ExpectUsedWell();
+    stand_in.reset();  // which gives back the environment it was made in
+    stand_in = std::make_unique<WinmmStandIn>(setup);
+  }
+
+  std::unique_ptr<WinmmStandIn> stand_in = std::make_unique<WinmmStandIn>(Interface);
+  std::size_t to_play_ = 0;
+};
+
+ORVANEL_MIDI_BACKEND_CASES(WinmmBackend)
 
 TEST_F(WinmmCommands, ReceiveWritesTheDumpAsItCameWhateverTheBuffersItFills) {
   const Bank bank = SeededBank(13);
@@ -208,17 +211,6 @@ TEST_F(WinmmCommands, ReceiveCountsWhatTheDriverFoundBrokenAmongWhatItKeepsNot) 
   }
 }
 
-TEST_F(WinmmCommands, ADumpCutOffHalfWayIsWrittenOnlyAtTheTimeoutAndIncomplete) {
-  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(14)));
-  stand_in->Play(1, DataLines({bank.begin(), bank.begin() + 48}));
-  const std::string backup = folder / "backup.syx";
-  const std::unique_ptr<WindowsProcess> receive = Start({"receive", backup, "--timeout", "2"});
-  ASSERT_TRUE(stand_in->WaitFor("played input 1 48", seconds(30))) << receive->ErrSoFar();
-  std::this_thread::sleep_for(milliseconds(1000));
-  testing::ExpectNothingWrittenYet(folder, backup);
-  testing::ExpectHalfABankAtTheTimeout(receive->Wait(), backup, bank);
-}
-
 TEST_F(WinmmCommands, APortThatAnotherProgramHoldsIsAUsageErrorAndNothingGoes) {
   Ports({"output Stand-in Out", "input Stand-in In", "busy output 1", "busy input 1"});
   const std::string backup = folder / "backup.syx";
@@ -238,27 +230,6 @@ TEST_F(WinmmCommands, APortThatAnotherProgramHoldsIsAUsageErrorAndNothingGoes) {
   }
   EXPECT_TRUE(stand_in->Events().empty()) << stand_in->Events().front();
   EXPECT_FALSE(std::filesystem::exists(testing::Utf8Path(backup)));
-}
-
-TEST_F(WinmmCommands, AnInterfacePulledOutHalfWayEndsTheTransferAsAFault) {
-  Ports({"output Stand-in Out", "input Stand-in In", "unplug output 1 after 3", "unplug input 1 after 10"});
-  const ToolRun sent = Tool({"send", BankFile(17), "--interval", "0", "--yes"});
-  EXPECT_EQ(sent.exit_code, 1);
-  // Windows' words, from the driver, and how far it went.
-  EXPECT_EQ(sent.err,
-            "orvanel-bank: cannot send to WinMM Stand-in Out: There is no driver installed on your system, after 3 of "
-            "96 messages (798 of 25536 bytes); I11 - I12 went whole, I13 - I88 did not go\n");
-  EXPECT_EQ(stand_in->HeardOn(1).size(), 3U);
-
-  const std::vector<Bytes> bank = Messages(ReadBytes(BankFile(18)));
-  stand_in->Play(1, DataLines(bank));
-  const std::string backup = folder / "backup.syx";
-  const ToolRun received = Tool({"receive", backup});
-  EXPECT_EQ(received.exit_code, 1);
-  EXPECT_TRUE(Contains(received.err, "orvanel-bank: WinMM Stand-in In has gone\n")) << received.err;
-  EXPECT_TRUE(Contains(received.err, backup + ": incomplete, written with the 10 messages that came\n"))
-      << received.err;
-  EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
 }
 
 TEST_F(WinmmCommands, RefusalsOpenNoPort) {
@@ -318,37 +289,6 @@ TEST_F(WinmmCommands, PortsAreListedAndChosenAsWindowsNamesThem) {
   const ToolRun nowhere = Tool({"send", file, "--yes"});
   EXPECT_EQ(nowhere.exit_code, 2);
   EXPECT_EQ(nowhere.err, "orvanel-bank: no MIDI output on WinMM\n");
-}
-
-TEST_F(WinmmCommands, CtrlCStopsBetweenTwoMessagesAndSaysHowManyWent) {
-  const std::string file = BankFile(18);
-  const std::vector<Bytes> bank = Messages(ReadBytes(file));
-  const std::unique_ptr<WindowsProcess> send = Start({"send", file, "--yes"});
-  ASSERT_GE(stand_in->WaitForHeard(1, 3, seconds(30)), 3U) << send->ErrSoFar();
-  send->Interrupt();
-  const ToolRun run = send->Wait();
-  EXPECT_EQ(run.exit_code, 1);
-  const std::string said = "orvanel-bank: stopped by Ctrl-C after ";
-  const std::size_t at = run.err.find(said);
-  ASSERT_NE(at, std::string::npos) << run.err;
-  const std::size_t sent = std::stoul(run.err.substr(at + said.size()));
-  EXPECT_TRUE(Contains(run.err, std::to_string(sent) + " of 96 messages (" + std::to_string(sent * 266) + " of 25536 bytes)"))
-      << run.err;
-  const std::vector<Heard> heard = stand_in->HeardOn(1);
-  ASSERT_EQ(heard.size(), sent);
-  for (std::size_t k = 0; k < sent; ++k) EXPECT_EQ(heard[k].bytes, bank[k]) << k;
-
-  // receive takes Ctrl-C as the end of the dump, and writes what came.
-  stand_in->Play(1, DataLines({bank.begin(), bank.begin() + 10}));
-  const std::string backup = folder / "backup.syx";
-  const std::unique_ptr<WindowsProcess> receive = Start({"receive", backup});
-  ASSERT_TRUE(stand_in->WaitFor("played input 1 10", seconds(30))) << receive->ErrSoFar();
-  std::this_thread::sleep_for(milliseconds(1000));  // for the program to take the last one in
-  receive->Interrupt();
-  const ToolRun received = receive->Wait();
-  EXPECT_EQ(received.exit_code, 1);
-  EXPECT_TRUE(Contains(received.err, "stopped by Ctrl-C\n")) << received.err;
-  EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
 }
 
 }  // namespace

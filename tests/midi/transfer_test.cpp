@@ -1,0 +1,216 @@
+// The transfers as machines, told by hand what happens: what they ask for
+// next, and when. What they make of it for a user is held through the
+// commands, in tests/cli/midi_commands_test.cpp.
+#include <gtest/gtest.h>
+
+#include "bank/data_request.h"
+#include "bank/dt1_message.h"
+#include "bank/memory_areas.h"
+#include "midi/asker.h"
+#include "midi/dump_receiver.h"
+#include "midi/midi_ports.h"
+#include "midi/paced_sender.h"
+#include "midi/transfer_driver.h"
+
+namespace orvanel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+Bytes Messages(std::size_t count, std::size_t data) {
+  Bytes bytes;
+  for (std::size_t k = 0; k < count; ++k)
+    AppendDt1(bytes, BankBaseAddress + static_cast<std::uint32_t>(k * data), Bytes(data, 1));
+  return bytes;
+}
+
+TEST(PacedSender, EachMessageLeavesAfterTheOneBeforeHasHadItsWireTimeFromWhenItReallyLeft) {
+  PacedSender sender(Messages(3, 256), milliseconds(50));
+  const MidiTime spacing = WireTime(266) + milliseconds(50);
+  Step step = sender.Next(MidiTime(1000));
+  ASSERT_EQ(step.kind, Step::Kind::Send);
+  EXPECT_EQ(step.at, MidiTime(1000));
+  EXPECT_EQ(step.message.size(), 266U);
+  // Asked again before it is told the message left, it hands out the same.
+  EXPECT_EQ(sender.Next(MidiTime(1200)).at, MidiTime(1000));
+  sender.Sent(MidiTime(1500));  // a busy machine handed it over late
+  step = sender.Next(MidiTime(1600));
+  ASSERT_EQ(step.kind, Step::Kind::Send);
+  EXPECT_EQ(step.at, MidiTime(1500) + spacing);
+  sender.Sent(step.at);
+  EXPECT_EQ(sender.SentMessages(), 2U);
+  EXPECT_EQ(sender.Left(), spacing);
+  sender.Sent(sender.Next(MidiTime(0)).at);
+  // The last one's wire time and pause are waited out: then it is done.
+  EXPECT_TRUE(sender.AllHandedOver());
+  const MidiTime end = MidiTime(1500) + spacing * 3;
+  step = sender.Next(end - MidiTime(1));
+  EXPECT_EQ(step.kind, Step::Kind::Wait);
+  EXPECT_EQ(step.at, end);
+  EXPECT_EQ(sender.Next(end).kind, Step::Kind::Done);
+  EXPECT_EQ(sender.Ending(), PacedSender::End::Done);
+  EXPECT_EQ(sender.SentBytes(), 3U * 266U);
+}
+
+TEST(PacedSender, AStopEndsItBetweenTwoMessagesButNotOnceAllWent) {
+  struct Case {
+    StopCause cause;
+    std::size_t sent_before;
+    PacedSender::End end;
+  };
+  const Case cases[] = {
+      {StopCause::Interrupted, 1, PacedSender::End::Interrupted},
+      {StopCause::PortGone, 0, PacedSender::End::PortGone},
+      {StopCause::Refused, 2, PacedSender::End::Refused},
+      {StopCause::Interrupted, 3, PacedSender::End::Done},  // the last is on the wire: it is whole
+  };
+  for (const Case& c : cases) {
+    PacedSender sender(Messages(3, 10), MidiTime(0));
+    for (std::size_t k = 0; k < c.sent_before; ++k) sender.Sent(sender.Next(MidiTime(0)).at);
+    sender.Next(MidiTime(0));
+    sender.Stop(c.cause, "refused");
+    EXPECT_EQ(sender.Ending(), c.end) << c.sent_before;
+    EXPECT_EQ(sender.SentMessages(), c.sent_before);
+    EXPECT_EQ(sender.Next(MidiTime(0)).kind, Step::Kind::Done);
+  }
+}
+
+// The instrument's answer as it comes: DT1 messages of `bytes` from `address`.
+std::vector<Bytes> Answer(std::uint32_t address, std::size_t size) {
+  std::vector<Bytes> messages;
+  const Bytes all = Dt1Messages(address, Bytes(size, 7));
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end =
+        std::find(all.begin() + static_cast<std::ptrdiff_t>(at), all.end(), SysexEnd) - all.begin() + 1;
+    messages.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                          all.begin() + static_cast<std::ptrdiff_t>(end));
+    at = end;
+  }
+  return messages;
+}
+
+// Sends the requests it asks for; returns them and the time they are over.
+std::vector<Bytes> Requests(Asker& asker, MidiTime& now) {
+  std::vector<Bytes> sent;
+  for (Step step = asker.Next(now); step.kind == Step::Kind::Send; step = asker.Next(now)) {
+    now = std::max(now, step.at);
+    sent.emplace_back(step.message.begin(), step.message.end());
+    asker.Sent(now);
+  }
+  const Step wait = asker.Next(now);
+  if (wait.kind == Step::Kind::Wait && sent.size() == 1) now = wait.at;  // the request's own wire time
+  return sent;
+}
+
+TEST(Asker, AnAnswerIsOverAtItsLastByteAndWhatWasLostIsAskedForAgain) {
+  Asker asker({{{BankBaseAddress, BankBaseAddress + 3 * PatchSize - 1}}, DeviceId, seconds(2), seconds(2)});
+  MidiTime now{0};
+  EXPECT_EQ(Requests(asker, now), std::vector<Bytes>{Rq1Message(BankBaseAddress, 3 * PatchSize)});
+  const std::vector<Bytes> answer = Answer(BankBaseAddress, 3 * PatchSize);
+  ASSERT_EQ(answer.size(), 5U);
+  for (std::size_t k = 0; k < answer.size(); ++k) {
+    if (k == 2) continue;  // lost on the way
+    now += WireTime(answer[k].size());
+    asker.Received(answer[k], now);
+  }
+  // Its last byte came: no quiet wait, the gap is asked for at once.
+  EXPECT_EQ(Requests(asker, now), std::vector<Bytes>{Rq1Message(BankBaseAddress + 512, 256)});
+  asker.Received(answer[2], now + WireTime(266));
+  EXPECT_EQ(asker.Next(now + WireTime(266)).kind, Step::Kind::Done);
+  EXPECT_EQ(asker.Ending(), Asker::End::Over);
+  EXPECT_TRUE(asker.Answer().Holds(BankBaseAddress, 3 * PatchSize));
+}
+
+TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
+  const AddressRange patch{BankBaseAddress, BankBaseAddress + PatchSize - 1};
+  {
+    Asker asker({{patch}, DeviceId, seconds(2), seconds(2)});
+    MidiTime now{0};
+    Requests(asker, now);
+    const Step step = asker.Next(now);
+    ASSERT_EQ(step.kind, Step::Kind::Wait);
+    EXPECT_EQ(step.at, now + seconds(2));
+    EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
+    EXPECT_EQ(asker.Ending(), Asker::End::NothingCame);
+  }
+  {
+    // The first half comes each time; the second never does.
+    Asker asker({{patch}, DeviceId, seconds(2), seconds(2)});
+    MidiTime now{0};
+    for (int ask = 1; ask <= TimesAsked; ++ask) {
+      SCOPED_TRACE(ask);
+      const std::vector<Bytes> requests = Requests(asker, now);
+      ASSERT_EQ(requests.size(), 1U);
+      if (ask == 1) asker.Received(Answer(BankBaseAddress, PatchSize).front(), now += WireTime(266));
+      const Step quiet = asker.Next(now);
+      ASSERT_EQ(quiet.kind, Step::Kind::Wait);
+      now = quiet.at;
+    }
+    EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
+    EXPECT_EQ(asker.Ending(), Asker::End::Incomplete);
+    ASSERT_EQ(asker.Missing().size(), 1U);
+    EXPECT_EQ(asker.Missing().front().first, BankBaseAddress + 256);
+  }
+}
+
+TEST(DumpReceiver, WaitsForTheFirstMessageAsLongAsItTakesAndNeverCountsTheClock) {
+  DumpReceiver receiver(seconds(10));
+  EXPECT_EQ(receiver.Next(MidiTime(0)).at, MidiTime::max());
+  receiver.Received(Bytes{0xF8}, seconds(100));  // clock, from an instrument that is on
+  EXPECT_EQ(receiver.Next(seconds(100)).at, MidiTime::max());
+  const std::vector<Bytes> half = Answer(BankBaseAddress, BankSize / 2);
+  MidiTime now = seconds(200);
+  for (const Bytes& message : half) receiver.Received(message, now += WireTime(message.size()));
+  receiver.Received(Bytes{0xFE}, now + seconds(5));
+  // Stopped short: over the timeout after the last message that was no clock.
+  const Step step = receiver.Next(now + seconds(5));
+  ASSERT_EQ(step.kind, Step::Kind::Wait);
+  EXPECT_EQ(step.at, now + seconds(10));
+  EXPECT_EQ(receiver.Next(now + seconds(10)).kind, Step::Kind::Done);
+  EXPECT_EQ(receiver.Ending(), DumpReceiver::End::TimedOut);
+}
+
+// A link whose clock moves only when the driver waits, and whose output
+// refuses what the test says.
+class FakeLink : public Link {
+ public:
+  MidiTime Now() override { return now; }
+  Wake Wait(MidiTime until) override {
+    now = until;
+    return Wake::Ready;
+  }
+  std::vector<Arrival> TakeArrived() override { return {}; }
+  Wake Send(std::span<const std::uint8_t> message) override {
+    if (sent.size() == refuse_at) throw MidiError("the driver refused it");
+    sent.emplace_back(message.begin(), message.end());
+    now += handing_over;
+    return Wake::Ready;
+  }
+  MidiTime now{0};
+  MidiTime handing_over{0};  // how long each message takes to hand over
+  std::size_t refuse_at = SIZE_MAX;
+  std::vector<Bytes> sent;
+};
+
+TEST(Drive, TimesEachMessageFromWhenItWasHandedOverAndStopsAtARefusal) {
+  FakeLink link;
+  link.handing_over = milliseconds(3);
+  PacedSender sender(Messages(3, 256), MidiTime(0));
+  Drive(sender, link);
+  EXPECT_EQ(link.sent.size(), 3U);
+  // Each counted from when its handing over began, not from when it ended.
+  EXPECT_EQ(link.now, WireTime(266) * 3);
+
+  FakeLink refusing;
+  refusing.refuse_at = 1;
+  PacedSender refused(Messages(3, 256), MidiTime(0));
+  Drive(refused, refusing);
+  EXPECT_EQ(refused.Ending(), PacedSender::End::Refused);
+  EXPECT_EQ(refused.Refusal(), "the driver refused it");
+  EXPECT_EQ(refused.SentMessages(), 1U);
+}
+
+}  // namespace
+}  // namespace orvanel
