@@ -18,13 +18,14 @@ extern const Command PortsCommand;
 extern const Command SendCommand;
 extern const Command AuditionCommand;
 extern const Command ReceiveCommand;
+extern const Command UndoCommand;
 extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 10> Table = {
-    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand,
-    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &ExportCommand,
+constexpr std::array<const Command*, 11> Table = {
+    &GenerateCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand,  &PortsCommand,
+    &SendCommand,     &AuditionCommand, &ReceiveCommand, &UndoCommand,    &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =

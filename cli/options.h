@@ -43,6 +43,15 @@ inline constexpr Option VerifyOption{"--verify", "", "",
                                      "then read back what the JD-800 holds and say of each patch whether it took "
                                      "(default: send alone)"};
 
+inline constexpr Option YesOption{"--yes", "", "",
+                                  "send without asking, also where the file replaces internal patches (default: ask "
+                                  "on a terminal; refuse without one)"};
+inline constexpr Option NoBackupOption{"--no-backup", "", "",
+                                       "take no backup of what the file replaces (default: ask the JD-800 for it "
+                                       "first, through the input beside the output, and keep it)"};
+inline constexpr Option RetryOption{"--retry", "", "",
+                                    "with --verify: send once more what did not take, and read it back again"};
+
 inline constexpr Option IntervalOption{"--interval", "MS", "whole milliseconds from 0 to 60000",
                                        "the pause after each message, 0 to 60000 ms, on top of its wire time "
                                        "(default: 50 ms)"};

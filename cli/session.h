@@ -49,6 +49,9 @@ class Session {
   virtual std::optional<std::string> Ask(std::string_view question) = 0;
   // Someone at a terminal reads a progress line.
   virtual bool ShowsProgress() = 0;
+  // The program's folder in the user's data folder, where backups are kept;
+  // nothing where the system names none.
+  virtual std::optional<std::string> DataFolder() = 0;
 };
 
 }  // namespace orvanel

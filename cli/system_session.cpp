@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/data_folder.h"
 #include "runtime/terminal.h"
 
 namespace orvanel {
@@ -115,5 +116,7 @@ std::optional<std::string> SystemSession::Ask(std::string_view question) {
 }
 
 bool SystemSession::ShowsProgress() { return StderrIsTerminal(); }
+
+std::optional<std::string> SystemSession::DataFolder() { return UserDataFolder(); }
 
 }  // namespace orvanel

@@ -21,6 +21,7 @@ class SystemSession : public Session {
   bool CanAsk() override;
   std::optional<std::string> Ask(std::string_view question) override;
   bool ShowsProgress() override;
+  std::optional<std::string> DataFolder() override;
 
  private:
   // Made first and gone last: the MIDI systems' threads start with Ctrl-C

@@ -10,6 +10,8 @@
 #include "bank/data_request.h"
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
+#include "bank/patch_name.h"
+#include "cli/backups.h"
 #include "midi/pacing.h"
 #include "support/in_process.h"
 #include "support/midi_files.h"
@@ -53,20 +55,26 @@ void ExpectPaced(const std::vector<Heard>& heard, const std::function<Microsecon
 class MidiCommands : public ::testing::Test {
  protected:
   ToolRun Tool(const std::vector<std::string>& arguments) { return testing::RunInProcess(arguments, *session); }
-  // Another session in its place, set up otherwise.
-  void Session(VirtualSession::Setup setup) { session = std::make_unique<VirtualSession>(std::move(setup)); }
+  // Another session in its place, set up otherwise; its backups go to the
+  // test's folder.
+  void Session(VirtualSession::Setup setup) {
+    setup.data_folder = DataFolder();
+    session = std::make_unique<VirtualSession>(std::move(setup));
+  }
+  std::string DataFolder() const { return folder / "data"; }
   VirtualSession& Jd800Session() { return *session; }
   Bytes Patches() { return session->Jd800().Read(BankBaseAddress, BankSize); }
   std::string BankFile(std::uint64_t seed) { return testing::BankFileIn(folder, seed); }
   std::string ThreePatches() { return testing::ThreePatchesIn(folder); }
 
   TempFolder folder;
-  std::unique_ptr<VirtualSession> session = std::make_unique<VirtualSession>();
+  std::unique_ptr<VirtualSession> session =
+      std::make_unique<VirtualSession>(VirtualSession::Setup{.data_folder = DataFolder()});
 };
 
 TEST_F(MidiCommands, ABankLeavesAtTheWiresPaceAndLandsByteForByte) {
   const std::string file = BankFile(31);
-  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes"});
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to Virtual JD-800:in\n");
   EXPECT_EQ(Joined(session->HeardByInstrument()), ReadBytes(file));
@@ -87,7 +95,7 @@ TEST_F(MidiCommands, TheSpacingHonoursTheInterval) {
   for (const Case& c : {Case{{"--interval", "200"}, milliseconds(200)}, Case{{}, milliseconds(50)}}) {
     SCOPED_TRACE(c.expected.count());
     Session({});
-    std::vector<std::string> arguments = {"send", file, "--yes"};
+    std::vector<std::string> arguments = {"send", file, "--yes", "--no-backup"};
     arguments.insert(arguments.end(), c.interval.begin(), c.interval.end());
     EXPECT_EQ(Tool(arguments).exit_code, 0);
     const std::vector<Heard>& heard = session->HeardByInstrument();
@@ -142,7 +150,8 @@ TEST_F(MidiCommands, AnExtractedPatchIsAuditionedFromItsFileAlone) {
 TEST_F(MidiCommands, DeviceIdRewritesByte2AndNothingElse) {
   const std::string file = ThreePatches();
   Session({.jd800 = {.device = 0x1F}});
-  const ToolRun run = Tool({"send", file, "--device-id", "32", "--interval", "0", "--yes", "--port", "1"});
+  const ToolRun run =
+      Tool({"send", file, "--device-id", "32", "--interval", "0", "--yes", "--port", "1", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   Bytes expected = ReadBytes(file);
   for (const std::size_t message_start : {0, 266, 532, 798, 1064}) expected[message_start + 2] = 0x1F;
@@ -168,7 +177,7 @@ TEST_F(MidiCommands, FilesWithGapsAndBackupsLandWhole) {
     Session({});
     const std::string file = folder / name;
     WriteBytes(file, bytes);
-    const ToolRun run = Tool({"send", file, "--interval", "0", "--yes"});
+    const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--no-backup"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(Joined(session->HeardByInstrument()), bytes);
     for (const std::size_t k : {0, 35, 63}) {
@@ -180,7 +189,8 @@ TEST_F(MidiCommands, FilesWithGapsAndBackupsLandWhole) {
 
 TEST_F(MidiCommands, VerifyReadsEachPatchAndTheSpecialSetupBack) {
   const std::string file = testing::BackupFileIn(folder, "backup.syx", 32);
-  const ToolRun run = Tool({"send", file, "--port", "JD-800:in", "--interval", "0", "--yes", "--verify"});
+  const ToolRun run =
+      Tool({"send", file, "--port", "JD-800:in", "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(Contains(run.out,
                        "sent 118 messages (31134 bytes) to Virtual JD-800:in\n"
@@ -209,7 +219,7 @@ TEST_F(MidiCommands, WithMemoryProtectOnNothingTakesAndTheOldBankStays) {
   session->Jd800().Load(BankBaseAddress, SeededBank(33));
   const std::string file = BankFile(34);
 
-  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify"});
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    not taken\n")) << run.out;
   EXPECT_EQ(run.err,
@@ -233,7 +243,8 @@ TEST_F(MidiCommands, WithMemoryProtectOnNothingTakesAndTheOldBankStays) {
 // answers, and both the verify and a backup say what to look at.
 TEST_F(MidiCommands, AnotherUnitNumberTakesNothingAndAnswersNothing) {
   session->Jd800().Load(BankBaseAddress, SeededBank(35));
-  const ToolRun run = Tool({"send", BankFile(36), "--interval", "0", "--yes", "--device-id", "18", "--verify"});
+  const ToolRun run =
+      Tool({"send", BankFile(36), "--interval", "0", "--yes", "--device-id", "18", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "orvanel-bank: the JD-800 did not answer: is Rx Exclusive on, and is its unit number 18?\n");
   EXPECT_EQ(Patches(), SeededPatches(35));
@@ -256,7 +267,7 @@ TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
   const std::string file = BankFile(37);
   // The third message holds bytes 512 to 767 of the bank: the second half of I12.
   Session({.jd800 = {.lose_dt1 = {3}}});
-  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify"});
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    taken\nI12  www.orvanel.org    not taken\n")) << run.out;
   EXPECT_EQ(run.err,
@@ -264,7 +275,7 @@ TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
             "more\n");
 
   Session({.jd800 = {.lose_dt1 = {3}}});
-  const ToolRun retry = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry"});
+  const ToolRun retry = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry", "--no-backup"});
   EXPECT_EQ(retry.exit_code, 0) << retry.err;
   EXPECT_EQ(retry.err, "orvanel-bank: I12 did not take: sending it once more\n");
   EXPECT_TRUE(Contains(retry.out,
@@ -276,7 +287,7 @@ TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
 
   // Lost once more on the second try, it is said to have gone twice.
   Session({.jd800 = {.lose_dt1 = {3, 98}}});
-  const ToolRun twice = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry"});
+  const ToolRun twice = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry", "--no-backup"});
   EXPECT_EQ(twice.exit_code, 1);
   EXPECT_TRUE(Contains(twice.err, "orvanel-bank: 1 patch of 64 patches did not take: I12, sent twice\n")) << twice.err;
 }
@@ -308,7 +319,7 @@ TEST_F(MidiCommands, ALostAnswerIsAskedForAgain) {
                  : c.retry          ? "I12 never answered, --retry"
                                     : "I12 never answered");
     Session({.jd800 = {.lose_answers = c.lost}});
-    std::vector<std::string> arguments = {"send", file, "--interval", "0", "--yes", "--verify"};
+    std::vector<std::string> arguments = {"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"};
     if (c.retry) arguments.push_back("--retry");
     const ToolRun run = Tool(arguments);
     EXPECT_EQ(run.exit_code, c.err.empty() || c.retry ? 0 : 1) << run.err;
@@ -458,7 +469,7 @@ TEST_F(MidiCommands, CtrlCStopsBetweenTwoMessagesAndSaysWhatWentWhole) {
   const std::string file = BankFile(18);
   const std::vector<Bytes> bank = Messages(ReadBytes(file));
   Session({.interrupt_after = 5});
-  const ToolRun run = Tool({"send", file, "--yes"});
+  const ToolRun run = Tool({"send", file, "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err,
             "orvanel-bank: stopped by Ctrl-C after 5 of 96 messages (1330 of 25536 bytes); I11 - I13 went "
@@ -469,7 +480,7 @@ TEST_F(MidiCommands, CtrlCStopsBetweenTwoMessagesAndSaysWhatWentWhole) {
 
   // While reading back, and while a dump comes: what came is written.
   Session({.interrupt_at = seconds(14)});
-  const ToolRun verify = Tool({"send", file, "--yes", "--verify"});
+  const ToolRun verify = Tool({"send", file, "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(verify.exit_code, 1);
   EXPECT_EQ(verify.err, "orvanel-bank: stopped by Ctrl-C while reading back\n");
   Session({.interrupt_at = seconds(4)});
@@ -484,7 +495,7 @@ TEST_F(MidiCommands, CtrlCStopsBetweenTwoMessagesAndSaysWhatWentWhole) {
 TEST_F(MidiCommands, AnInterfacePulledOutOrRefusingEndsTheTransferAsAFault) {
   const std::string file = BankFile(17);
   Session({.unplug_after = 3});
-  const ToolRun gone = Tool({"send", file, "--interval", "0", "--yes"});
+  const ToolRun gone = Tool({"send", file, "--interval", "0", "--yes", "--no-backup"});
   EXPECT_EQ(gone.exit_code, 1);
   EXPECT_EQ(gone.err,
             "orvanel-bank: Virtual JD-800:in has gone, after 3 of 96 messages (798 of 25536 bytes); I11 - "
@@ -544,12 +555,136 @@ TEST_F(MidiCommands, RefusalsSendNothing) {
   EXPECT_TRUE(session->HeardByInstrument().empty());
 }
 
+// What the JD-800 holds before a send: a bank whose patches have names of
+// their owner's.
+Bank OwnersBank() {
+  Bank bank = SeededBank(41);
+  for (std::size_t k = 0; k < PatchCount; ++k) {
+    const std::string name = "Owner's " + std::to_string(k + 1);
+    SetPatchName(PatchOf(bank, k + 1), name);
+  }
+  return bank;
+}
+
+std::vector<std::string> BackupsIn(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "data" / "backups")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Before a word of the file goes out, the JD-800 is asked for all it will
+// overwrite; that is kept, and the patches it replaces are named as the
+// instrument holds them.
+TEST_F(MidiCommands, ASendTakesABackupFirstAndNamesWhatItReplaces) {
+  const Bank owners = OwnersBank();
+  const std::string file = ThreePatches();
+  Session({.terminal = true, .answers = {"y"}});
+  session->Jd800().Load(BankBaseAddress, owners);
+  const ToolRun run = Tool({"send", file, "--interval", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(Contains(run.err, file + " writes 3 internal patches, I11 - I13: what the JD-800 holds there now will "
+                                       "be replaced.\n"
+                                       "  I11  Owner's 1         becomes  www.orvanel.org \n"
+                                       "  I12  Owner's 2         becomes  www.orvanel.org \n"
+                                       "  I13  Owner's 3         becomes  www.orvanel.org \n"))
+      << run.err;
+  const std::vector<std::string> backups = BackupsIn(folder);
+  ASSERT_EQ(backups.size(), 1U);
+  const std::string backup = folder / ("data/backups/" + backups.front());
+  EXPECT_TRUE(Contains(run.err, "Backed up in " + backup + ": orvanel-bank undo puts it back.\n")) << run.err;
+  EXPECT_EQ(ReadBytes(backup), Dt1Messages(BankBaseAddress, std::span(owners).first(3 * PatchSize)));
+  // Asked for first, at once; then the file.
+  const std::vector<Heard>& heard = session->HeardByInstrument();
+  ASSERT_EQ(heard.size(), 6U);
+  EXPECT_EQ(heard[0].bytes, Rq1Message(BankBaseAddress, 3 * PatchSize));
+  EXPECT_EQ(Joined({heard.begin() + 1, heard.end()}), ReadBytes(file));
+  const Bytes three = SeededPatches(3);
+  EXPECT_EQ(session->Jd800().Read(BankBaseAddress, 3 * PatchSize), Bytes(three.begin(), three.begin() + 3 * PatchSize));
+
+  // undo puts it back and proves it; what it replaced is backed up in turn.
+  const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(Contains(undo.err, "Putting back " + backup + "\n")) << undo.err;
+  EXPECT_TRUE(Contains(undo.out, "I11  Owner's 1          taken\n")) << undo.out;
+  EXPECT_TRUE(Contains(undo.out, "the JD-800 holds all that was sent: 3 patches\n")) << undo.out;
+  EXPECT_EQ(session->Jd800().Read(BankBaseAddress, BankSize), Bytes(owners.begin(), owners.end()));
+  EXPECT_EQ(BackupsIn(folder).size(), 2U);
+}
+
+TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) {
+  const std::string file = ThreePatches();
+  struct Case {
+    const char* what;
+    VirtualSession::Setup setup;
+    std::vector<std::string> more;
+    int exit_code;
+    std::string says;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"--no-backup", {}, {"--no-backup"}, 0, "", true},
+      {"an output alone",
+       {.inputs = {}},
+       {},
+       0,
+       "orvanel-bank: no backup could be taken: Virtual JD-800:in has no input beside it (--in-port names one); to "
+       "keep what the JD-800 holds, back it up first with orvanel-bank receive backup.syx --request\n",
+       true},
+      {"another unit",
+       {.jd800 = {.device = 0x11}},
+       {},
+       1,
+       "orvanel-bank: the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?: nothing sent\n",
+       false},
+      {"Ctrl-C while it backs up",
+       {.interrupt_at = milliseconds(200)},
+       {},
+       1,
+       "orvanel-bank: stopped by Ctrl-C while backing up: nothing sent\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session(c.setup);
+    std::vector<std::string> arguments = {"send", file, "--yes", "--interval", "0"};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "a backup was kept";
+    const Bytes three = SeededPatches(3);
+    EXPECT_EQ(
+        session->Jd800().Read(BankBaseAddress, 3 * PatchSize) == Bytes(three.begin(), three.begin() + 3 * PatchSize),
+        c.sent);
+  }
+}
+
+TEST_F(MidiCommands, TheLatestBackupsAreKeptAndUndoNeedsOne) {
+  const ToolRun none = Tool({"undo", "--yes"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.err, "orvanel-bank: there is no backup to put back: send takes one before it replaces anything\n");
+
+  // Older backups, of the same second a year ago.
+  const std::filesystem::path backups = folder.Path() / "data" / "backups";
+  std::filesystem::create_directories(backups);
+  for (int k = 1; k <= 52; ++k)
+    WriteBytes((backups / ("2025-12-13_10-00-00_" + std::to_string(k + 10) + ".syx")).string(), {1});
+  ASSERT_EQ(Tool({"send", ThreePatches(), "--yes", "--interval", "0"}).exit_code, 0);
+  const std::vector<std::string> kept = BackupsIn(folder);
+  ASSERT_EQ(kept.size(), KeptBackups);
+  EXPECT_EQ(kept.front(), "2025-12-13_10-00-00_14.syx");  // the three oldest went
+  EXPECT_TRUE(kept.back().starts_with("20") && !kept.back().starts_with("2025-12-13_10-00-00")) << kept.back();
+}
+
 // A person at the terminal: asked which port of several, and whether to
 // overwrite; anything but yes sends nothing.
 TEST_F(MidiCommands, APersonIsAskedWhichPortAndBeforeTheInstrumentsMemoryIsOverwritten) {
   const std::string file = ThreePatches();
   Session({.outputs = {"JD-800:in", "Other:in"}, .terminal = true, .answers = {"1", "y"}});
-  const ToolRun run = Tool({"send", file, "--interval", "0"});
+  const ToolRun run = Tool({"send", file, "--interval", "0", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(session->Questions(),
             (std::vector<std::string>{"Which MIDI output? [1-2] ", "Send to Virtual JD-800:in? [y/N] "}));
@@ -560,13 +695,13 @@ TEST_F(MidiCommands, APersonIsAskedWhichPortAndBeforeTheInstrumentsMemoryIsOverw
 
   for (const char* answer : {"", "n", "yes please"}) {
     Session({.terminal = true, .answers = {answer}});
-    const ToolRun declined = Tool({"send", file});
+    const ToolRun declined = Tool({"send", file, "--no-backup"});
     EXPECT_EQ(declined.exit_code, 1) << answer;
     EXPECT_EQ(declined.err.substr(declined.err.rfind("orvanel-bank: ")), "orvanel-bank: nothing sent\n");
     EXPECT_TRUE(session->HeardByInstrument().empty());
   }
   Session({.outputs = {"JD-800:in", "Other:in"}, .terminal = true, .answers = {"3"}});
-  const ToolRun none = Tool({"send", file, "--yes"});
+  const ToolRun none = Tool({"send", file, "--yes", "--no-backup"});
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_TRUE(Contains(none.err, "orvanel-bank: '3' is none of them\n")) << none.err;
 }
@@ -592,7 +727,7 @@ TEST_F(MidiCommands, TheOtherPortOfTheSameInterfaceIsTakenOrNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Session({.outputs = c.outputs, .inputs = c.inputs});
-    std::vector<std::string> arguments = {"send", file, "--yes", "--verify"};
+    std::vector<std::string> arguments = {"send", file, "--yes", "--verify", "--no-backup"};
     arguments.insert(arguments.end(), c.more.begin(), c.more.end());
     const ToolRun run = Tool(arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;

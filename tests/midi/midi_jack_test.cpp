@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "bank/data_request.h"
 #include "bank/sysex_writer.h"
 #include "midi/jack_jd800.h"
 #include "midi/jack_server.h"
@@ -59,8 +60,11 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 class JackBackend : public testing::MidiBackendCases {
  public:
+  // Backups that a send takes go to the test's folder.
+  JackBackend() { setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1); }
   ~JackBackend() override {
     for (std::thread& thread : helpers_) thread.join();
+    unsetenv("XDG_DATA_HOME");
   }
 
   std::string OutputText() override { return "JACK JD-800:in"; }
@@ -116,8 +120,9 @@ class JackBackend : public testing::MidiBackendCases {
 ORVANEL_MIDI_BACKEND_CASES(JackBackend)
 
 TEST_F(JackBackend, AServerThatStopsMidSendOrMidReceiveEndsThemAsAFault) {
-  ToolProcess send(ORVANEL_BANK_TOOL,
-                   {"send", testing::BankFileIn(folder, 19), "--port", "JD-800", "--interval", "0", "--yes"}, folder);
+  ToolProcess send(
+      ORVANEL_BANK_TOOL,
+      {"send", testing::BankFileIn(folder, 19), "--port", "JD-800", "--interval", "0", "--yes", "--no-backup"}, folder);
   const std::string backup = folder / "backup.syx";
   ToolProcess receive(ORVANEL_BANK_TOOL, {"receive", backup, "--port", "JD-800:out"}, folder);
   ASSERT_TRUE(jd800.WaitForListener(seconds(10))) << receive.ErrSoFar();
@@ -197,21 +202,24 @@ TEST_F(JackBackend, OnATerminalSendAsksWhichPortAndBeforeItOverwritesAndShowsPro
     ASSERT_TRUE(terminal.ReadUntil("Send to JACK JD-800:in? [y/N] ", seconds(10))) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "writes 3 internal patches, I11 - I13: ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "memory protect off")) << terminal.screen;
-    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank receive backup.syx --request")) << terminal.screen;
+    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank undo puts it back")) << terminal.screen;
     terminal.Type("y\n");
     EXPECT_EQ(terminal.ExitCode(), 0) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "\rpatch 3 of 3, ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "sent 5 messages (1202 bytes) to JACK JD-800:in")) << terminal.screen;
   }
-  ASSERT_EQ(WaitForHeard(5), 5U);
-  EXPECT_EQ(Heard(), Messages(ReadBytes(file)));
+  // The backup's request, then the file.
+  ASSERT_EQ(WaitForHeard(6), 6U);
+  std::vector<Bytes> expected = Messages(ReadBytes(file));
+  expected.insert(expected.begin(), Rq1Message(BankBaseAddress, 3 * PatchSize));
+  EXPECT_EQ(Heard(), expected);
 
-  Terminal declined({"send", file, "--port", "JD-800"});
+  Terminal declined({"send", file, "--port", "JD-800", "--no-backup"});
   ASSERT_TRUE(declined.ReadUntil("[y/N] ", seconds(10))) << declined.screen;
   declined.Type("\n");
   EXPECT_EQ(declined.ExitCode(), 1);
   EXPECT_TRUE(Contains(declined.screen, "nothing sent")) << declined.screen;
-  EXPECT_EQ(jd800.Arrivals().size(), 5U);
+  EXPECT_EQ(jd800.Arrivals().size(), 6U);
 }
 
 TEST(MidiWithoutAServer, SaysThatNoMidiSystemIsRunning) {

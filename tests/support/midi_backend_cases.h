@@ -93,7 +93,7 @@ inline void PortsAreListedAndOneIsChosenByAPartOfItsName(MidiBackendCases& h) {
   EXPECT_TRUE(Says(ports.out, "  " + h.InputText() + "\n")) << ports.out;
 
   const std::string file = ThreePatchesIn(h.folder);
-  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes"});
+  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "sent 5 messages (1202 bytes) to " + h.OutputText() + "\n");
   ASSERT_EQ(h.WaitForHeard(5), 5U);
@@ -102,7 +102,7 @@ inline void PortsAreListedAndOneIsChosenByAPartOfItsName(MidiBackendCases& h) {
 
 inline void ARealSendKeepsTheWiresPace(MidiBackendCases& h) {
   const std::string file = BankFileIn(h.folder, 11);
-  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes"});
+  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   ASSERT_EQ(h.WaitForHeard(96), 96U);
   EXPECT_EQ(h.Heard(), Messages(ReadBytes(file)));
@@ -112,7 +112,7 @@ inline void ARealSendKeepsTheWiresPace(MidiBackendCases& h) {
 inline void ARealSendKeepsTheInterval(MidiBackendCases& h) {
   const std::string file = ThreePatchesIn(h.folder);
   const std::vector<MidiBackendCases::Bytes> sent = Messages(ReadBytes(file));
-  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "200", "--yes"});
+  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "200", "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   ASSERT_EQ(h.WaitForHeard(5), 5U);
   EXPECT_EQ(h.Heard(), sent);
@@ -121,7 +121,8 @@ inline void ARealSendKeepsTheInterval(MidiBackendCases& h) {
 
 inline void AnInterfacePulledOutHalfWayEndsTheSend(MidiBackendCases& h) {
   h.PullOutAfter(3);
-  const ToolRun run = h.Tool({"send", BankFileIn(h.folder, 17), "--port", h.OutputPart(), "--interval", "0", "--yes"});
+  const ToolRun run =
+      h.Tool({"send", BankFileIn(h.folder, 17), "--port", h.OutputPart(), "--interval", "0", "--yes", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   // How far it went, in the backend's words for the interface that went.
   const std::string after = ", after ";
@@ -139,7 +140,8 @@ inline void CtrlCStopsARealProcessBetweenTwoMessages(MidiBackendCases& h) {
   const std::string file = BankFileIn(h.folder, 18);
   const std::vector<MidiBackendCases::Bytes> bank = Messages(ReadBytes(file));
   {
-    const std::unique_ptr<MidiBackendCases::Running> send = h.Start({"send", file, "--port", h.OutputPart(), "--yes"});
+    const std::unique_ptr<MidiBackendCases::Running> send =
+        h.Start({"send", file, "--port", h.OutputPart(), "--yes", "--no-backup"});
     ASSERT_GE(h.WaitForHeard(3), 3U) << send->ErrSoFar();
     send->Interrupt();
     const ToolRun run = send->Wait();
@@ -169,7 +171,8 @@ inline void CtrlCStopsARealProcessBetweenTwoMessages(MidiBackendCases& h) {
 
 inline void SendVerifyReadsWhatTheJd800Took(MidiBackendCases& h) {
   const std::string file = ThreePatchesIn(h.folder);
-  const ToolRun run = h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes", "--verify"});
+  const ToolRun run =
+      h.Tool({"send", file, "--port", h.OutputPart(), "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "sent 5 messages (1202 bytes) to " + h.OutputText() +
                          "\n"

@@ -40,6 +40,8 @@ class VirtualSession : public Session {
     // The person at the terminal, and what they answer, in order.
     bool terminal = false;
     std::deque<std::string> answers = {};
+    // The program's data folder, where backups are kept.
+    std::optional<std::string> data_folder = std::nullopt;
   };
 
   // What reached the instrument: each message, when it left, and when its
@@ -60,6 +62,7 @@ class VirtualSession : public Session {
   bool CanAsk() override { return setup_.terminal; }
   std::optional<std::string> Ask(std::string_view question) override;
   bool ShowsProgress() override { return false; }
+  std::optional<std::string> DataFolder() override { return setup_.data_folder; }
 
   // Messages the instrument sends of its own, as a dump started on its
   // panel: the first leaves at `at`, each after the one before.

@@ -1,0 +1,137 @@
+#include "cli/sending.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "bank/memory_areas.h"
+#include "bank/patch_name.h"
+#include "cli/backups.h"
+#include "cli/command_error.h"
+#include "cli/instrument_ports.h"
+#include "cli/options.h"
+#include "cli/sysex_file.h"
+#include "cli/transfers.h"
+#include "midi/asker.h"
+#include "midi/send_job.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfer_words.h"
+
+namespace orvanel {
+namespace {
+
+// What the file overwrites: each internal patch, and the internal special setup.
+std::vector<WrittenPart> Overwritten(const SysexCheck& check) {
+  std::vector<WrittenPart> parts = PartsWritten(check);
+  std::erase_if(parts, [](const WrittenPart& part) { return !part.internal; });
+  return parts;
+}
+
+// "64 internal patches, I11 - I88 and the internal special setup"
+std::string WhatText(const std::vector<WrittenPart>& parts) {
+  std::vector<const WrittenPart*> patches;
+  for (const WrittenPart& part : parts) {
+    if (part.IsPatch()) patches.push_back(&part);
+  }
+  std::string text;
+  if (patches.size() == 1) {
+    text = "internal patch " + patches.front()->where;
+  } else if (!patches.empty()) {
+    text = std::to_string(patches.size()) + " internal patches";
+    const std::uint32_t first = patches.front()->address, last = patches.back()->address;
+    if ((last - first) / PatchSize + 1 == patches.size()) {
+      text += ", " + patches.front()->where + " - " + patches.back()->where;
+    }
+  }
+  if (patches.size() != parts.size())
+    text += (text.empty() ? "" : " and ") + std::string(InternalSpecialSetupArea.name);
+  return text;
+}
+
+// Asks the JD-800 for all that `parts` will overwrite and keeps it as a
+// backup: nothing goes out that it has not answered.
+std::string TakeBackup(PortLink& link, const MidiPort& output, const std::vector<WrittenPart>& parts,
+                       std::uint8_t device, Session& session, std::optional<Asker>& asker) {
+  std::cerr << "Backing up what the JD-800 holds there, through " << PortText(output) << " (Ctrl-C stops).\n";
+  asker.emplace(Asking{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
+  RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
+  const std::string nothing_sent = ": nothing sent";
+  switch (asker->Ending()) {
+    case Asker::End::Over:
+      break;
+    case Asker::End::NothingCame:
+      throw FaultError(NoAnswerText(device) + nothing_sent);
+    case Asker::End::Incomplete:
+      throw FaultError("the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times" +
+                       nothing_sent + "; --no-backup sends without a backup");
+    case Asker::End::Interrupted:
+      throw FaultError("stopped by Ctrl-C while backing up" + nothing_sent);
+    case Asker::End::PortGone:
+      throw FaultError("the MIDI input has gone while backing up" + nothing_sent);
+    case Asker::End::Refused:
+      throw FaultError(asker->Refusal() + nothing_sent);
+  }
+  return KeepBackup(session.DataFolder(), asker->Answer().KeptInAddressOrder());
+}
+
+}  // namespace
+
+void SendFile(Session& session, const Sending& sending) {
+  const CheckedFile file = ReadValidFile(sending.path);
+  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
+  if (sending.device) SetDeviceId(bytes, *sending.device);
+  const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
+  const std::uint8_t device = sending.device.value_or(ids.empty() ? DeviceId : ids.front());
+  const std::vector<WrittenPart> overwritten = Overwritten(file.check);
+  const bool asks = !overwritten.empty() && !sending.yes;
+  const bool backup = sending.backup && !overwritten.empty();
+
+  InstrumentPorts ports(session, PortKind::Output, sending.port,
+                        sending.verify ? OtherPort::Required
+                        : backup       ? OtherPort::IfThere
+                                       : OtherPort::Unwanted,
+                        sending.in_port, InPortOption.name);
+  const auto say_what = [&](const ReceivedDump* held) {
+    std::cerr << sending.path << " writes " << WhatText(overwritten)
+              << ": what the JD-800 holds there now will be replaced.\n";
+    for (const WrittenPart& part : overwritten) {
+      if (!part.IsPatch()) continue;
+      std::cerr << "  " << part.where << "  ";
+      if (held == nullptr) {
+        std::cerr << part.name << "\n";
+      } else {
+        std::array<std::uint8_t, PatchNameSize> name;
+        held->Memory().CopyValues(part.address, name);
+        std::cerr << ShownPatchName(name) << "  becomes  " << part.name << "\n";
+      }
+    }
+  };
+  if (asks && !session.CanAsk()) {
+    say_what(nullptr);
+    throw UsageError("no terminal to ask: add --yes to send all the same");
+  }
+  const std::unique_ptr<PortLink> link = ports.Connect(sending.own_name);
+
+  std::optional<Asker> asked;  // what the JD-800 holds now
+  std::string kept;
+  if (backup && ports.Input() != nullptr) {
+    kept = TakeBackup(*link, ports.Output(), overwritten, device, session, asked);
+  } else if (backup) {
+    Note("no backup could be taken: " + PortText(ports.Output()) +
+         " has no input beside it (--in-port names one); to keep what the JD-800 holds, back it up first with "
+         "orvanel-bank receive backup.syx --request");
+  }
+  if (asks) say_what(asked ? &asked->Answer() : nullptr);
+  if (!kept.empty()) std::cerr << "Backed up in " << kept << ": orvanel-bank undo puts it back.\n";
+  if (asks) {
+    std::cerr << "The JD-800 takes them only with its memory protect off.\n";
+    const std::optional<std::string> answer = session.Ask("Send to " + PortText(ports.Output()) + "? [y/N] ");
+    if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
+  }
+  std::optional<ReadBack> read_back;
+  if (sending.verify) read_back = ReadBack{device, sending.retry};
+  SendJob job(std::move(bytes), sending.interval, read_back);
+  RunSendJob(job, *link, ports.Output(), session, true);
+}
+
+}  // namespace orvanel

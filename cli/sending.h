@@ -1,0 +1,31 @@
+// A valid file to the JD-800, as send and undo send it: first a backup of
+// all it will overwrite, where the interface has an input beside the output;
+// the patches it replaces, named as the instrument holds them; a question;
+// then its messages at the wire's pace, read back when asked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/session.h"
+#include "midi/pacing.h"
+
+namespace orvanel {
+
+struct Sending {
+  std::string path;
+  std::string own_name;  // the program's port: "send", "undo"
+  std::optional<std::string> port = std::nullopt;
+  std::optional<std::string> in_port = std::nullopt;
+  std::optional<std::uint8_t> device = std::nullopt;  // written into every message
+  Microseconds interval = DefaultInterval;
+  bool yes = false;  // send without asking
+  bool verify = false;
+  bool retry = false;
+  bool backup = true;
+};
+
+void SendFile(Session& session, const Sending& sending);
+
+}  // namespace orvanel

@@ -1,0 +1,45 @@
+// orvanel-bank undo: the latest backup back to the JD-800, read back to
+// prove it. It takes a backup first too, so that an undo can be undone.
+#include <iostream>
+#include <string>
+
+#include "cli/backups.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/sending.h"
+
+namespace orvanel {
+namespace {
+
+constexpr const Option* Options[] = {&PortOption, &InPortOption,   &IntervalOption, &DeviceIdOption,
+                                     &YesOption,  &NoBackupOption, &RetryOption};
+
+int Run(const Arguments& arguments, Session& session) {
+  const std::optional<std::string> latest = LatestBackup(session.DataFolder());
+  if (!latest) throw FaultError("there is no backup to put back: send takes one before it replaces anything");
+  std::cerr << "Putting back " << *latest << "\n";
+  Sending sending{*latest, "undo"};
+  sending.verify = true;
+  sending.port = arguments.Value(PortOption);
+  sending.in_port = arguments.Value(InPortOption);
+  sending.device = ReadDeviceId(arguments);
+  sending.interval = ReadInterval(arguments);
+  sending.yes = arguments.Has(YesOption);
+  sending.retry = arguments.Has(RetryOption);
+  sending.backup = !arguments.Has(NoBackupOption);
+  SendFile(session, sending);
+  return ExitOk;
+}
+
+}  // namespace
+
+extern const Command UndoCommand{
+    "undo",
+    "sends the latest backup back to the JD-800 and reads it back",
+    "[--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--retry]",
+    Options,
+    {0, 0, "takes no arguments"},
+    true,
+    Run};
+
+}  // namespace orvanel
