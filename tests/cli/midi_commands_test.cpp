@@ -593,7 +593,7 @@ TEST_F(MidiCommands, ASendTakesABackupFirstAndNamesWhatItReplaces) {
       << run.err;
   const std::vector<std::string> backups = BackupsIn(folder);
   ASSERT_EQ(backups.size(), 1U);
-  const std::string backup = folder / ("data/backups/" + backups.front());
+  const std::string backup = testing::Utf8(folder.Path() / "data" / "backups" / backups.front());
   EXPECT_TRUE(Contains(run.err, "Backed up in " + backup + ": orvanel-bank undo puts it back.\n")) << run.err;
   EXPECT_EQ(ReadBytes(backup), Dt1Messages(BankBaseAddress, std::span(owners).first(3 * PatchSize)));
   // Asked for first, at once; then the file.
