@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds Orvanel and starts it, or builds and runs every test, or the Linux
-# programs' own quick tests, or the benchmarks. Installs the Debian packages
-# each step needs when they are missing.
-#   ./make.sh run | install | test | check | bench | windows
+# programs' own quick tests, or the benchmarks, or the page. Installs the
+# Debian packages each step needs when they are missing.
+#   ./make.sh run | install | test | check | bench | windows | web
 set -eu
 cd "$(dirname "$0")"
 
@@ -23,6 +23,9 @@ windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build libcli11-dev"
 wine_packages="$windows_packages wine wine64 fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
+# The page: the core compiled to WebAssembly by Emscripten, put together by
+# Node.js.
+web_packages="emscripten nodejs cmake ninja-build"
 
 # What needs root runs through sudo when this is not root already.
 as_root=""
@@ -46,6 +49,12 @@ install_missing() {
 configure_windows() {  # [CMAKE OPTIONS...]
   cmake -S . -B build/windows -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=platform/win32/toolchain.cmake "$@" \
     >/dev/null
+}
+
+# build/web/orvanel.html
+build_web() {
+  emcmake cmake -S web -B build/web -G Ninja >/dev/null
+  cmake --build build/web
 }
 
 configure_and_build() {  # FOLDER [CMAKE OPTIONS...]
@@ -118,13 +127,17 @@ case "${1:-}" in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
     ;;
+  web)
+    install_missing $web_packages
+    build_web
+    ;;
   windows)
     install_missing $windows_packages
     configure_windows -DBUILD_TESTING=OFF
     cmake --build build/windows --target windows_zip
     ;;
   *)
-    echo "usage: $0 run | install | test | check | bench | windows" >&2
+    echo "usage: $0 run | install | test | check | bench | windows | web" >&2
     exit 2
     ;;
 esac
