@@ -24,8 +24,10 @@ wine_packages="$windows_packages wine wine64 fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
 # The page: the core compiled to WebAssembly by Emscripten, put together by
-# Node.js.
+# Node.js; tested and measured in headless Chromium.
 web_packages="emscripten nodejs cmake ninja-build"
+test_packages="$test_packages $web_packages chromium"
+bench_packages="$bench_packages $web_packages chromium"
 
 # What needs root runs through sudo when this is not root already.
 as_root=""
@@ -55,6 +57,26 @@ configure_windows() {  # [CMAKE OPTIONS...]
 build_web() {
   emcmake cmake -S web -B build/web -G Ninja >/dev/null
   cmake --build build/web
+}
+
+# playwright-core and TypeScript from npm, as tests/web/package-lock.json pins
+# them; installed again only when the lock changes. npm comes with some
+# builds of Node.js, and apart from Debian's.
+web_test_tools() {
+  command -v npm >/dev/null || install_missing npm
+  if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orvanel-lock; then
+    npm ci --prefix tests/web --no-audit --no-fund
+    cp tests/web/package-lock.json tests/web/node_modules/.orvanel-lock
+  fi
+}
+
+# The page built, its scripts type-checked, and the browser tests against
+# the Linux build's orvanel-bank.
+test_web() {
+  build_web
+  web_test_tools
+  tests/web/node_modules/.bin/tsc -p web/tsconfig.json
+  node --test tests/web/
 }
 
 configure_and_build() {  # FOLDER [CMAKE OPTIONS...]
@@ -87,6 +109,8 @@ case "${1:-}" in
     install_missing $test_packages
     configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
     ctest --test-dir build/release --output-on-failure --no-tests=error -j2
+    # The page in headless Chromium, its banks beside the Linux build's.
+    test_web
     # The Windows programs under Wine, and their banks beside the Linux build's.
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
