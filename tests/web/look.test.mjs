@@ -56,11 +56,14 @@ function shownRows(text) {
 function tableRows(page) {
   return page.locator('#parameters tbody tr:not(.tones-head)').evaluateAll((rows) => {
     let group = '';
-    return rows.map((row) => {
+    return rows.flatMap((row) => {
       const cells = [...row.children];
-      group = cells[0].textContent || group;
-      const name = cells[1].firstChild?.textContent ?? '';
-      return [group, name, ...cells.slice(2).map((cell) => cell.textContent ?? '')];
+      if (row.classList.contains('group-row')) {
+        group = cells[0].textContent ?? '';
+        return [];
+      }
+      const name = cells[0].firstChild?.textContent ?? '';
+      return [[group, name, ...cells.slice(1).map((cell) => cell.textContent ?? '')]];
     });
   });
 }
@@ -101,7 +104,7 @@ test('Compare puts two patches side by side and marks exactly what differs', asy
   );
   let differing = 0;
   let values = 0;
-  const marked = await page.locator('#parameters tbody tr:not(.tones-head)').evaluateAll((rows) =>
+  const marked = await page.locator('#parameters tbody tr:not(.tones-head):not(.group-row)').evaluateAll((rows) =>
     rows.map((row) => [...row.querySelectorAll('td')].map((cell) => cell.classList.contains('differs'))),
   );
   left.forEach((row, index) => {
@@ -119,7 +122,9 @@ test('Compare puts two patches side by side and marks exactly what differs', asy
   // Only what differs, then Compare again ends it.
   await page.getByLabel('Only what differs').check();
   assert.equal(
-    await page.locator('#parameters tbody tr:not(.tones-head)').evaluateAll((rows) => rows.filter((row) => row.checkVisibility()).length),
+    await page
+      .locator('#parameters tbody tr:not(.tones-head):not(.group-row)')
+      .evaluateAll((rows) => rows.filter((row) => row.checkVisibility()).length),
     marked.filter((row) => row.some(Boolean)).length,
   );
   await page.getByRole('button', { name: 'Compare' }).click();

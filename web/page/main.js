@@ -314,6 +314,7 @@ class Page {
     this.keepButton.setAttribute('aria-pressed', String(kept));
     this.keepButton.querySelector('.star')?.replaceChildren(kept ? '★' : '☆');
     this.compareButton.setAttribute('aria-pressed', String(this.compared !== null));
+    byId('keeper-chosen', HTMLElement).hidden = !keeper;
     this.moveUpButton.disabled = !keeper || this.selection?.index === 0;
     this.moveDownButton.disabled = !keeper || this.selection?.index === this.keepers.items.length - 1;
     this.keeperName.disabled = !keeper;
