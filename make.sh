@@ -150,6 +150,12 @@ case "${1:-}" in
     cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
+    # The page: its size, its start in headless Chromium, and GenerateBank
+    # in WebAssembly against native.
+    build_web
+    cmake --build build/web --target generate_bank_bench
+    web_test_tools
+    node bench/web.mjs
     ;;
   web)
     install_missing $web_packages
