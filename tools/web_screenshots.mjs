@@ -38,7 +38,11 @@ try {
     await page.getByRole('option', { name: /^I14/ }).click();
     await page.getByRole('button', { name: 'Audition' }).click();
     await page.getByText('sent 2 messages').waitFor();
-    await page.getByRole('listbox', { name: 'Bank' }).focus();
+    await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      /** @type {HTMLElement} */ (document.getElementById('patches')).scrollTop = 0;
+    });
+    await page.mouse.move(0, 0);
     await page.screenshot({ path: path.join(out, name) });
     await page.context().close();
   }

@@ -249,7 +249,10 @@ describe('Connect MIDI', () => {
         page.addInitScript(() => {
           delete (/** @type {any} */ (Navigator.prototype).requestMIDIAccess);
         }),
-      words: 'This browser has no Web MIDI (Safari has none). To hear patches on the JD-800, open this page in Chrome, Edge or Opera, or in Firefox 108 or later. Everything else works here.',
+      words:
+        'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to pages ' +
+        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, open the page in ' +
+        'Chrome, Edge or Opera. Everything else works here.',
     },
     {
       why: 'MIDI refused (the stand-in)',

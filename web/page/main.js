@@ -224,7 +224,7 @@ class Page {
     this.bankEmpty.hidden = true;
     this.saveBankButton.disabled = made.saveName === '';
     this.showReport();
-    this.showBankList();
+    this.showBankList(true);
   }
 
   showReport() {
@@ -240,7 +240,8 @@ class Page {
     this.report.classList.toggle('has-faults', faultCount !== 0);
   }
 
-  showBankList() {
+  /** @param {boolean} [fromTop] a new bank */
+  showBankList(fromTop = false) {
     const bank = this.bank;
     const rows =
         bank === null ? [] : bank.report.patches.map((patch) => ({
@@ -249,7 +250,7 @@ class Page {
                                                        marked: this.keepers.find(`${bank.key}:${patch.place}`) >= 0,
                                                      }));
     const selected = this.selection?.list === 'bank' ? this.selection.index : -1;
-    this.bankList.show(rows, selected);
+    this.bankList.show(rows, selected, fromTop);
   }
 
   showKeepers() {

@@ -40,8 +40,12 @@ export class PatchList {
     if (handlers.move) this.dragging();
   }
 
-  /** @param {Row[]} rows @param {number} selected */
-  show(rows, selected) {
+  /**
+   * @param {Row[]} rows
+   * @param {number} selected
+   * @param {boolean} [fromTop] a new list, shown from its first row
+   */
+  show(rows, selected, fromTop = false) {
     this.rows = rows;
     this.list.replaceChildren(
         ...rows.map((row, index) => {
@@ -60,6 +64,7 @@ export class PatchList {
         }),
     );
     this.selected = -1;
+    if (fromTop) this.list.scrollTop = 0;
     this.highlight(selected);
   }
 
