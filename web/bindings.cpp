@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bank/addresses.h"
@@ -176,8 +178,8 @@ val NextStep(PacedSend& transfer, double now) {
       result.set("kind", std::string("send"));
       result.set("bytes", ArrayOf(step.bytes));
       break;
-    case TransferStep::Kind::Wake:
-      result.set("kind", std::string("wake"));
+    case TransferStep::Kind::Wait:
+      result.set("kind", std::string("wait"));
       break;
     case TransferStep::Kind::Done:
       result.set("kind", std::string("done"));
@@ -187,7 +189,28 @@ val NextStep(PacedSend& transfer, double now) {
   return result;
 }
 
-double SentOf(const PacedSend& transfer) { return static_cast<double>(transfer.Sent()); }
+// The page's names for how a transfer ends, as the driver gives them.
+constexpr std::pair<std::string_view, PacedSend::End> Endings[] = {
+    {"done", PacedSend::End::Done},
+    {"interrupted", PacedSend::End::Interrupted},
+    {"port-gone", PacedSend::End::PortGone},
+    {"refused", PacedSend::End::Refused},
+};
+
+void StopTransfer(PacedSend& transfer, const std::string& cause, const std::string& text) {
+  for (const auto& [name, end] : Endings) {
+    if (name == cause) transfer.Stop(end, text);
+  }
+}
+
+std::string EndingOf(const PacedSend& transfer) {
+  for (const auto& [name, end] : Endings) {
+    if (end == transfer.Ending()) return std::string(name);
+  }
+  return {};
+}
+
+double SentOf(const PacedSend& transfer) { return static_cast<double>(transfer.SentMessages()); }
 double CountOf(const PacedSend& transfer) { return static_cast<double>(transfer.MessageCount()); }
 
 }  // namespace
@@ -212,9 +235,11 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   emscripten::class_<PacedSend>("PacedSend")
       .constructor(&NewPacedSend, emscripten::allow_raw_pointers())
       .function("next", &NextStep)
-      .function("left", &PacedSend::Left)
-      .function("stopped", &PacedSend::Stopped)
-      .function("sent", &SentOf)
+      .function("sent", &PacedSend::Sent)
+      .function("stop", &StopTransfer)
+      .function("sentMessages", &SentOf)
       .function("messageCount", &CountOf)
+      .function("ending", &EndingOf)
+      .function("refusal", &PacedSend::Refusal)
       .function("freeAt", &PacedSend::FreeAt);
 }

@@ -1,13 +1,14 @@
-// A file's messages to the instrument at the wire's pace, driven by the page
-// from the browser's event loop: asked what comes next, it says "send these
-// bytes at time T", "wake me at T" or "done"; it is told when each message
-// left, and when the port stopped. Times are the browser's, in milliseconds
-// (performance.now(), Web MIDI's timestamps).
+// A file's messages to the instrument at the wire's pace, as a transfer that
+// the page drives from the browser's event loop: asked what to do next, it
+// says "send these bytes at time T", "wait until T" or "done"; it is told
+// when each message left and when the transfer was stopped. Times are the
+// browser's, in milliseconds (performance.now(), Web MIDI's timestamps).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "midi/pacing.h"
@@ -16,14 +17,16 @@
 namespace orvanel {
 
 struct TransferStep {
-  enum class Kind { Send, Wake, Done };
+  enum class Kind { Send, Wait, Done };
   Kind kind;
-  double at;                            // Send: when the bytes leave; Wake: when to ask again
+  double at;                            // Send: when the bytes leave; Wait: when to ask again
   std::span<const std::uint8_t> bytes;  // Send: one message
 };
 
 class PacedSend {
  public:
+  enum class End { Done, Interrupted, PortGone, Refused };
+
   // How far ahead of its time a message is handed to the browser: soon
   // enough for a timer's lateness, late enough that a stop holds back all
   // the rest.
@@ -35,13 +38,14 @@ class PacedSend {
 
   TransferStep Next(double now);
   // The message Next gave last left at `at`.
-  void Left(double at);
-  // The port went away: nothing more goes.
-  void Stopped() { stopped_ = true; }
+  void Sent(double at);
+  // Nothing more goes; `text` is the MIDI system's words for a refusal.
+  void Stop(End why, std::string text = {});
 
   std::size_t MessageCount() const { return messages_.size(); }
-  std::size_t Sent() const { return sent_; }
-  bool WasStopped() const { return stopped_; }
+  std::size_t SentMessages() const { return sent_; }
+  End Ending() const { return end_; }
+  const std::string& Refusal() const { return refusal_; }
   // When the last message that left is off the wire and its pause is over.
   double FreeAt() const { return free_at_; }
 
@@ -51,7 +55,9 @@ class PacedSend {
   std::vector<Microseconds> departures_;
   std::size_t sent_ = 0;
   double free_at_;
+  End end_ = End::Done;
   bool stopped_ = false;
+  std::string refusal_;
 };
 
 }  // namespace orvanel

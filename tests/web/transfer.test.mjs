@@ -1,6 +1,6 @@
 // The page's transfer driver, in Node with scripted transfers and ports: it
-// sends at the times it is given, sleeps until a wake-up, hands on what comes
-// and what stops, and ends when the transfer is done.
+// sends at the times it is given, sleeps until the time it is told, hands on
+// what comes and what stops, and ends when the transfer is done.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { drive } from '../../web/page/transfer.js';
@@ -13,7 +13,7 @@ class ScriptedTransfer {
   /** @param {((now: number) => import('../../web/page/transfer.js').Step)[]} script */
   constructor(script) {
     this.script = script;
-    /** @type {{call: string, at?: number, bytes?: number[]}[]} */
+    /** @type {{call: string, at?: number, bytes?: number[], text?: string}[]} */
     this.calls = [];
   }
 
@@ -25,18 +25,19 @@ class ScriptedTransfer {
   }
 
   /** @param {number} at */
-  left(at) {
-    this.calls.push({ call: 'left', at });
+  sent(at) {
+    this.calls.push({ call: 'sent', at });
   }
 
-  stopped() {
-    this.calls.push({ call: 'stopped' });
+  /** @param {import('../../web/page/transfer.js').StopCause} cause @param {string} text */
+  stop(cause, text) {
+    this.calls.push({ call: `stop ${cause}`, text });
     this.script = [];
   }
 
   /** @param {Uint8Array} bytes @param {number} at */
-  came(bytes, at) {
-    this.calls.push({ call: 'came', at, bytes: [...bytes] });
+  received(bytes, at) {
+    this.calls.push({ call: 'received', at, bytes: [...bytes] });
   }
 }
 
@@ -89,7 +90,7 @@ describe('drive', () => {
       { bytes: [0xf0, 2, 0xf7], at: later + 90 },
     ]);
     assert.deepEqual(
-      transfer.calls.filter((call) => call.call === 'left').map((call) => call.at),
+      transfer.calls.filter((call) => call.call === 'sent').map((call) => call.at),
       [later, later + 90],
     );
   });
@@ -100,16 +101,16 @@ describe('drive', () => {
     const transfer = new ScriptedTransfer([() => ({ kind: 'send', at: past, bytes: new Uint8Array([0xf0, 8, 0xf7]) })]);
     const before = performance.now();
     await drive(transfer, output(port));
-    const left = transfer.calls.find((call) => call.call === 'left')?.at ?? 0;
+    const left = transfer.calls.find((call) => call.call === 'sent')?.at ?? 0;
     assert.ok(left >= before, `left at ${left}, sent after ${before}`);
   });
 
-  test('asks again no sooner than the time a wake-up names', async () => {
+  test('asks again no sooner than the time it was told to wait for', async () => {
     const port = new Port();
     /** @type {number} */
     let wake = 0;
     const transfer = new ScriptedTransfer([
-      (now) => ({ kind: 'wake', at: (wake = now + 40) }),
+      (now) => ({ kind: 'wait', at: (wake = now + 40) }),
       (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 3, 0xf7]) }),
     ]);
     await drive(transfer, output(port));
@@ -122,23 +123,23 @@ describe('drive', () => {
     const out = new Port();
     const from = new Port();
     const transfer = new ScriptedTransfer([
-      (now) => ({ kind: 'wake', at: now + 60_000 }),
+      (now) => ({ kind: 'wait', at: now + 60_000 }),
       (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 4, 0xf7]) }),
     ]);
-    const driven = drive(transfer, output(out), input(from));
+    const driven = drive(transfer, output(out), { input: input(from) });
     from.hear([0xf0, 0x41, 0xf7], 1234.5);
     await driven;
     assert.deepEqual(
       transfer.calls.map((call) => call.call),
-      ['next', 'came', 'next', 'left', 'next'],
+      ['next', 'received', 'next', 'sent', 'next'],
     );
-    assert.deepEqual(transfer.calls[1], { call: 'came', at: 1234.5, bytes: [0xf0, 0x41, 0xf7] });
+    assert.deepEqual(transfer.calls[1], { call: 'received', at: 1234.5, bytes: [0xf0, 0x41, 0xf7] });
   });
 
   test('an output that goes away stops the transfer', async () => {
     const port = new Port();
     const transfer = new ScriptedTransfer([
-      (now) => ({ kind: 'wake', at: now + 60_000 }),
+      (now) => ({ kind: 'wait', at: now + 60_000 }),
       (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 5, 0xf7]) }),
     ]);
     const driven = drive(transfer, output(port));
@@ -146,24 +147,48 @@ describe('drive', () => {
     await driven;
     assert.deepEqual(
       transfer.calls.map((call) => call.call),
-      ['next', 'stopped', 'next'],
+      ['next', 'stop port-gone', 'next'],
     );
     assert.deepEqual(port.sent, []);
   });
 
-  test('an output closed under a send stops the transfer; any other refusal fails it', async () => {
-    const closed = new Port();
-    closed.refuse = new DOMException('closed', 'InvalidStateError');
-    const stopped = new ScriptedTransfer([(now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 6, 0xf7]) })]);
-    await drive(stopped, output(closed));
+  test('the user stops it through its signal', async () => {
+    const port = new Port();
+    const transfer = new ScriptedTransfer([
+      (now) => ({ kind: 'wait', at: now + 60_000 }),
+      (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 9, 0xf7]) }),
+    ]);
+    const stop = new AbortController();
+    const driven = drive(transfer, output(port), { signal: stop.signal });
+    stop.abort();
+    await driven;
     assert.deepEqual(
-      stopped.calls.map((call) => call.call),
-      ['next', 'stopped', 'next'],
+      transfer.calls.map((call) => call.call),
+      ['next', 'stop interrupted', 'next'],
     );
+    assert.deepEqual(port.sent, []);
+  });
 
-    const refusing = new Port();
-    refusing.refuse = new DOMException('System exclusive message is not allowed', 'InvalidAccessError');
-    const failed = new ScriptedTransfer([(now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 7, 0xf7]) })]);
-    await assert.rejects(drive(failed, output(refusing)), { name: 'InvalidAccessError' });
+  test('a refused send stops the transfer with the browser\'s words; a closed port as its going away', async () => {
+    for (const [refusal, cause] of /** @type {const} */ ([
+      [new DOMException('The port is closed.', 'InvalidStateError'), 'stop port-gone'],
+      [new DOMException('System exclusive message is not allowed at index 0 (240).', 'InvalidAccessError'), 'stop refused'],
+      [new TypeError('Running status is not allowed at index 0 (65).'), 'stop refused'],
+    ])) {
+      const port = new Port();
+      port.refuse = refusal;
+      const transfer = new ScriptedTransfer([(now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 6, 0xf7]) })]);
+      await drive(transfer, output(port));
+      assert.deepEqual(transfer.calls.slice(1), [{ call: cause, text: refusal.message }, { call: 'next', at: transfer.calls[2]?.at }]);
+    }
+  });
+
+  test('a transfer that throws fails the drive', async () => {
+    const transfer = new ScriptedTransfer([
+      () => {
+        throw new RangeError('out of its states');
+      },
+    ]);
+    await assert.rejects(drive(transfer, output(new Port())), { name: 'RangeError' });
   });
 });

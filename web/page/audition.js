@@ -7,7 +7,8 @@ import {drive} from './transfer.js';
 
 /**
  * @typedef {{output: MIDIOutput, bytes: Uint8Array, label: string}} Request
- * @typedef {{label: string, port: string, sent: number, count: number, bytes: number, stopped: boolean}} Outcome
+ * @typedef {{label: string, port: string, sent: number, count: number, bytes: number, ending: TransferEnding,
+ *   refusal: string}} Outcome
  */
 
 export class AuditionPlayer {
@@ -46,10 +47,11 @@ export class AuditionPlayer {
       this.onOutcome({
         label: request.label,
         port: request.output.name ?? 'the MIDI output',
-        sent: transfer.sent(),
+        sent: transfer.sentMessages(),
         count: transfer.messageCount(),
         bytes: request.bytes.length,
-        stopped: transfer.sent() < transfer.messageCount(),
+        ending: transfer.ending(),
+        refusal: transfer.refusal(),
       });
     } catch (error) {
       this.onError(error);

@@ -38,7 +38,7 @@ type TransferStep =|{
   bytes: Uint8Array
 }
 |{
-  kind: 'wake';
+  kind: 'wait';
   at: number
 }
 |{
@@ -46,12 +46,18 @@ type TransferStep =|{
   at: number
 };
 
+/** How a transfer ended: done, or stopped by the user, by the port going away, by a refusal. */
+type TransferEnding = 'done'|'interrupted'|'port-gone'|'refused';
+
+/** Messages at the wire's pace: a transfer, its times in milliseconds of performance.now(). */
 interface PacedSend {
   next(now: number): TransferStep;
-  left(at: number): void;
-  stopped(): void;
-  sent(): number;
+  sent(at: number): void;
+  stop(cause: Exclude<TransferEnding, 'done'>, text: string): void;
+  sentMessages(): number;
   messageCount(): number;
+  ending(): TransferEnding;
+  refusal(): string;
   freeAt(): number;
   delete(): void;
 }

@@ -109,10 +109,16 @@ class Page {
     this.player = new AuditionPlayer(
         core,
         (outcome) => {
-          this.auditionStatus.textContent = outcome.stopped ?
-              `${outcome.label}: stopped after ${plural(outcome.sent, 'message')} of ${outcome.count}: ` +
-                  `${outcome.port} went away` :
-              `${outcome.label}: sent ${plural(outcome.count, 'message')} (${outcome.bytes} bytes) to ${outcome.port}`;
+          const stopped = `${outcome.label}: stopped after ${plural(outcome.sent, 'message')} of ${outcome.count}`;
+          /** @type {Record<TransferEnding, string>} */
+          const words = {
+            'done': `${outcome.label}: sent ${plural(outcome.count, 'message')} (${outcome.bytes} bytes) to ${
+                outcome.port}`,
+            'interrupted': `${stopped}: stopped`,
+            'port-gone': `${stopped}: ${outcome.port} went away`,
+            'refused': `${stopped}: the browser refused it: ${outcome.refusal}`,
+          };
+          this.auditionStatus.textContent = words[outcome.ending];
         },
         (error) => {
           this.auditionStatus.textContent = `Nothing more went out: ${String(error)}`;
