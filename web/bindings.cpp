@@ -17,8 +17,10 @@
 #include "bank/dt1_message.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_name.h"
+#include "bank/patch_number.h"
 #include "bank/patch_variation.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
 #include "web/file_report.h"
@@ -136,6 +138,12 @@ val Rows(const val& patch) {
   return rows;
 }
 
+std::string SlotName(unsigned slot) { return slot < PatchCount ? PatchNumber(slot) : std::string(); }
+
+std::string PluralOf(double count, const std::string& one, const std::string& many) {
+  return Plural(static_cast<std::uint64_t>(count), one, many);
+}
+
 std::string NameOf(const val& patch) { return ShownPatchName(BytesOf(patch)); }
 
 std::string NameProblem(const std::string& name) { return PatchNameProblem(name).value_or(""); }
@@ -225,6 +233,8 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("readFile", &ReadFile);
   function("listedRows", &Rows);
   function("patchName", &NameOf);
+  function("slotName", &SlotName);
+  function("plural", &PluralOf);
   function("nameProblem", &NameProblem);
   function("renamed", &Renamed);
   function("slotsFile", &SlotsOf);

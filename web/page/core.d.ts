@@ -69,6 +69,10 @@ interface OrvanelCore {
   readFile(bytes: Uint8Array, size: number): CoreReport;
   listedRows(patch: Uint8Array): ListedRow[];
   patchName(patch: Uint8Array): string;
+  /** "I11" for slot 0 up to "I88" for slot 63. */
+  slotName(slot: number): string;
+  /** "1 patch", "64 patches"; `many` "" for `one` and "s". */
+  plural(count: number, one: string, many: string): string;
   /** Why this cannot be a patch's name, or "". */
   nameProblem(name: string): string;
   renamed(patch: Uint8Array, name: string): Bytes|null;

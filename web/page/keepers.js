@@ -58,7 +58,7 @@ export class Keepers {
     const problem = this.core.nameProblem(name);
     if (problem !== '') return problem;
     const renamed = this.core.renamed(this.items[index].image, name);
-    if (renamed === null) return problem;
+    if (renamed === null) return 'A patch has 384 bytes.';
     this.items[index].image = renamed;
     this.save();
     return '';

@@ -24,21 +24,11 @@ import {store, stored} from './store.js';
 
 const UnitKey = 'orvanel.unit';
 
-/** "I11" for slot 0 up to "I88" for slot 63. @param {number} slot */
-function slotName(slot) {
-  return `I${Math.floor(slot / 8) + 1}${(slot % 8) + 1}`;
-}
-
 /** FNV-1a of the bytes, as hex. @param {Uint8Array} bytes */
 function fingerprint(bytes) {
   let hash = 0x811c9dc5;
   for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
   return hash.toString(16).padStart(8, '0');
-}
-
-/** "1 fault", "3 faults" @param {number} count @param {string} one @param {string} [many] */
-function plural(count, one, many = `${one}s`) {
-  return `${count} ${count === 1 ? one : many}`;
 }
 
 class Page {
@@ -109,11 +99,12 @@ class Page {
     this.player = new AuditionPlayer(
         core,
         (outcome) => {
-          const stopped = `${outcome.label}: stopped after ${plural(outcome.sent, 'message')} of ${outcome.count}`;
+          const stopped =
+              `${outcome.label}: stopped after ${this.core.plural(outcome.sent, 'message', '')} of ${outcome.count}`;
           /** @type {Record<TransferEnding, string>} */
           const words = {
-            'done': `${outcome.label}: sent ${plural(outcome.count, 'message')} (${outcome.bytes} bytes) to ${
-                outcome.port}`,
+            'done': `${outcome.label}: sent ${this.core.plural(outcome.count, 'message', '')} (${
+                outcome.bytes} bytes) to ${outcome.port}`,
             'interrupted': `${stopped}: stopped`,
             'port-gone': `${stopped}: ${outcome.port} went away`,
             'refused': `${stopped}: the browser refused it: ${outcome.refusal}`,
@@ -240,8 +231,9 @@ class Page {
     const {lines, faults, faultCount, patches} = bank.report;
     byId('report-lines', HTMLElement).replaceChildren(...lines.map((line) => element('li', {}, [line])));
     byId('report-faults', HTMLElement).replaceChildren(...faults.map((line) => element('li', {}, [line])));
-    const verdict = faultCount === 0 ? patches.length === 0 ? 'valid, and holds no whole patch' : 'valid' :
-                                       `${plural(faultCount, 'fault')}: nothing from this file goes to the JD-800`;
+    const verdict = faultCount === 0 ?
+        patches.length === 0 ? 'valid, and holds no whole patch' : 'valid' :
+        `${this.core.plural(faultCount, 'fault', '')}: nothing from this file goes to the JD-800`;
     byId('report-verdict', HTMLElement).textContent = verdict;
     this.report.classList.toggle('has-faults', faultCount !== 0);
   }
@@ -261,16 +253,16 @@ class Page {
 
   showKeepers() {
     const rows = this.keepers.items.map((keeper, index) => ({
-                                          slot: slotName(index),
+                                          slot: this.core.slotName(index),
                                           name: this.core.patchName(keeper.image),
                                           marked: false,
                                         }));
     const selected = this.selection?.list === 'keepers' ? this.selection.index : -1;
     this.keeperList.show(rows, selected);
     const count = this.keepers.items.length;
-    this.keepersNote.textContent = count === 0 ?
-        'Press Keep to gather patches here; they stay in this browser.' :
-        `${plural(count, 'patch', 'patches')}, I11 to ${slotName(count - 1)}; they stay in this browser.`;
+    this.keepersNote.textContent = count === 0 ? 'Press Keep to gather patches here; they stay in this browser.' :
+                                                 `${this.core.plural(count, 'patch', 'patches')}, I11 to ${
+                                                     this.core.slotName(count - 1)}; they stay in this browser.`;
     this.saveKeepersButton.disabled = count === 0;
     byId('keeper-tools', HTMLElement).hidden = count === 0;
   }
@@ -282,7 +274,7 @@ class Page {
     if (selection.list === 'keepers') {
       const keeper = this.keepers.items[selection.index];
       if (keeper === undefined) return null;
-      const place = slotName(selection.index);
+      const place = this.core.slotName(selection.index);
       return {
         title: `${place}  ${this.core.patchName(keeper.image).trimEnd()}`,
         image: keeper.image,
@@ -356,7 +348,8 @@ class Page {
   /** Why nothing from the selected patch goes out, or ''. @param {Chosen} patch */
   refusal(patch) {
     if (patch.faults === 0) return '';
-    return `${this.bank?.title} has ${plural(patch.faults, 'fault')}: nothing from it goes to the JD-800.`;
+    return `${this.bank?.title} has ${
+        this.core.plural(patch.faults, 'fault', '')}: nothing from it goes to the JD-800.`;
   }
 
   audition() {
