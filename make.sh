@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds Orvanel and starts it, or builds and runs every test, or the Linux
-# programs' own quick tests, or the benchmarks. Installs the Debian packages
-# each step needs when they are missing.
-#   ./make.sh run | install | test | check | bench | windows
+# programs' own quick tests, or the benchmarks, or the page. Installs the
+# Debian packages each step needs when they are missing.
+#   ./make.sh run | install | test | check | bench | windows | web
 set -eu
 cd "$(dirname "$0")"
 
@@ -23,6 +23,11 @@ windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build libcli11-dev"
 wine_packages="$windows_packages wine wine64 fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
+# The page: the core compiled to WebAssembly by Emscripten, put together by
+# Node.js; tested and measured in headless Chromium.
+web_packages="emscripten nodejs cmake ninja-build"
+test_packages="$test_packages $web_packages chromium"
+bench_packages="$bench_packages $web_packages chromium"
 
 # What needs root runs through sudo when this is not root already.
 as_root=""
@@ -46,6 +51,32 @@ install_missing() {
 configure_windows() {  # [CMAKE OPTIONS...]
   cmake -S . -B build/windows -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=platform/win32/toolchain.cmake "$@" \
     >/dev/null
+}
+
+# build/web/orvanel.html
+build_web() {
+  emcmake cmake -S web -B build/web -G Ninja >/dev/null
+  cmake --build build/web
+}
+
+# playwright-core and TypeScript from npm, as tests/web/package-lock.json pins
+# them; installed again only when the lock changes. npm comes with some
+# builds of Node.js, and apart from Debian's.
+web_test_tools() {
+  command -v npm >/dev/null || install_missing npm
+  if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orvanel-lock; then
+    npm ci --prefix tests/web --no-audit --no-fund
+    cp tests/web/package-lock.json tests/web/node_modules/.orvanel-lock
+  fi
+}
+
+# The page built, its scripts type-checked, and the browser tests against
+# the Linux build's orvanel-bank.
+test_web() {
+  build_web
+  web_test_tools
+  tests/web/node_modules/.bin/tsc -p web/tsconfig.json
+  node --test tests/web/
 }
 
 configure_and_build() {  # FOLDER [CMAKE OPTIONS...]
@@ -78,6 +109,8 @@ case "${1:-}" in
     install_missing $test_packages
     configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
     ctest --test-dir build/release --output-on-failure --no-tests=error -j2
+    # The page in headless Chromium, its banks beside the Linux build's.
+    test_web
     # The Windows programs under Wine, and their banks beside the Linux build's.
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
@@ -117,6 +150,16 @@ case "${1:-}" in
     cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
+    # The page: its size, its start in headless Chromium, and GenerateBank
+    # in WebAssembly against native.
+    build_web
+    cmake --build build/web --target generate_bank_bench
+    web_test_tools
+    node bench/web.mjs
+    ;;
+  web)
+    install_missing $web_packages
+    build_web
     ;;
   windows)
     install_missing $windows_packages
@@ -124,7 +167,7 @@ case "${1:-}" in
     cmake --build build/windows --target windows_zip
     ;;
   *)
-    echo "usage: $0 run | install | test | check | bench | windows" >&2
+    echo "usage: $0 run | install | test | check | bench | windows | web" >&2
     exit 2
     ;;
 esac

@@ -84,6 +84,8 @@ std::span<const std::uint8_t> BlockOf(const PatchImage& patch, ParameterBlock bl
 
 }  // namespace
 
+std::string_view ListedName(std::size_t row) { return LineName(row); }
+
 void AppendPatchText(std::string& out, std::string_view where, const PatchImage& patch) {
   out += where;
   out += "  ";

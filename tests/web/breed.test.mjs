@@ -1,0 +1,121 @@
+// Breed: Amount, the locks and Variations with the Seed field's seed make
+// the bank of orvanel-bank generate --from FILE:PATCH --amount A --keep LOCKS
+// --seed N, byte for byte.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, serve } from './support/browser.mjs';
+import { madeBy, tempFolder } from './support/native.mjs';
+import { downloaded, generate, openFile, openPage } from './support/page.mjs';
+
+/** @type {Awaited<ReturnType<typeof launch>>} */
+let browser;
+/** @type {Awaited<ReturnType<typeof serve>>} */
+let server;
+const folder = tempFolder();
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** @param {string} seed */
+function bankFile(seed) {
+  const file = path.join(folder, `bank-${seed}.syx`);
+  if (!fs.existsSync(file)) fs.writeFileSync(file, madeBy(folder, (out) => ['generate', out, '--seed', seed]));
+  return file;
+}
+
+// The default amount, copies, a fresh draw, locks of every kind, and the
+// ends of the seed's range.
+const cases = [
+  { bank: '5', patch: 'I23', amount: null, locks: [], seed: '99' },
+  { bank: '5', patch: 'I11', amount: '0', locks: [], seed: '1' },
+  { bank: '7', patch: 'I88', amount: '100', locks: [], seed: '3' },
+  { bank: '5', patch: 'I23', amount: '35', locks: ['tvf', 'A'], seed: '18446744073709551615' },
+  { bank: '12', patch: 'I47', amount: '60', locks: ['effects', 'reverb', 'B', 'D', 'pitch-env', 'name'], seed: '0' },
+  { bank: '12', patch: 'I52', amount: '25', locks: ['delay', 'chorus', 'control', 'lfo', 'wg', 'tva', 'C'], seed: '77' },
+];
+
+test('Variations makes the bank of orvanel-bank generate --from', async () => {
+  const page = await openPage(browser, server.url);
+  for (const each of cases) {
+    await generate(page, each.bank);
+    await page.getByRole('option', { name: new RegExp(`^${each.patch}`) }).click();
+    await page.getByLabel('Seed', { exact: true }).fill(each.seed);
+    if (each.amount === null) {
+      assert.equal(await page.getByLabel('Amount').inputValue(), '10');
+    } else {
+      await page.getByLabel('Amount').fill(each.amount);
+    }
+    for (const box of await page.locator('#locks input').all()) await box.setChecked(false);
+    for (const lock of each.locks) await page.getByLabel(lock, { exact: true }).check();
+    await page.getByRole('button', { name: 'Variations' }).click();
+    await page.locator('#bank-title').getByText(`seed ${each.seed}`).waitFor();
+    const saved = await downloaded(page, 'Save bank');
+    assert.equal(saved.name, `orvanel-${each.seed}-from-${each.patch}.syx`);
+    const native = madeBy(folder, (file) => [
+      'generate',
+      file,
+      '--from',
+      `${bankFile(each.bank)}:${each.patch}`,
+      '--amount',
+      each.amount ?? '10',
+      ...(each.locks.length === 0 ? [] : ['--keep', each.locks.join(',')]),
+      '--seed',
+      each.seed,
+    ]);
+    assert.ok(saved.bytes.equals(native), JSON.stringify(each));
+  }
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+test('Variations of a patch of an opened file, with a seed from the clock', async () => {
+  const page = await openPage(browser, server.url);
+  const source = madeBy(folder, (file) => ['extract', bankFile('31'), 'I64', file]);
+  await openFile(page, { name: 'one.syx', buffer: source });
+  await page.getByLabel('Seed', { exact: true }).fill('');
+  await page.getByLabel('Amount').fill('20');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  await page.locator('#bank-title').getByText(/^variations of temporary of one\.syx: amount 20, seed \d+$/).waitFor();
+  const seed = /seed (\d+)$/.exec((await page.locator('#bank-title').textContent()) ?? '')?.[1] ?? '';
+  const saved = await downloaded(page, 'Save bank');
+  const sourceFile = path.join(folder, 'one.syx');
+  fs.writeFileSync(sourceFile, source);
+  const native = madeBy(folder, (file) => ['generate', file, '--from', sourceFile, '--amount', '20', '--seed', seed]);
+  assert.ok(saved.bytes.equals(native));
+  await page.context().close();
+});
+
+test('the first variation is shown beside its source', async () => {
+  const page = await openPage(browser, server.url);
+  await generate(page, '5');
+  await page.getByRole('option', { name: /^I23/ }).click();
+  await page.getByLabel('Seed', { exact: true }).fill('99');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  await page.locator('#look-title').getByText('I12  www.orvanel.org, beside I23  www.orvanel.org (the source)').waitFor();
+  assert.equal(await page.getByRole('button', { name: 'Compare' }).getAttribute('aria-pressed'), 'true');
+  assert.match((await page.locator('#compare-summary').textContent()) ?? '', /^\d+ of \d+ values differ\.$/);
+  // I11 is the source itself.
+  await page.getByRole('option', { name: /^I11/ }).click();
+  await page.getByText('No value differs.').waitFor();
+  await page.context().close();
+});
+
+test('an amount that is no whole number from 0 to 100 is refused', async () => {
+  const page = await openPage(browser, server.url);
+  await generate(page, '5');
+  for (const amount of ['101', '-1', '']) {
+    await page.getByLabel('Amount').fill(amount);
+    await page.getByRole('button', { name: 'Variations' }).click();
+    await page.getByText('The amount is a whole number from 0 to 100.').waitFor();
+    assert.equal(await page.locator('#bank-title').textContent(), 'seed 5');
+  }
+  await page.context().close();
+});

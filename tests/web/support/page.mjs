@@ -1,0 +1,87 @@
+// The page as a user meets it: controls found by the names they show.
+import fs from 'node:fs';
+import assert from 'node:assert/strict';
+import { installMidiStandIn } from './midi_stand_in.mjs';
+
+/**
+ * @typedef {import('playwright-core').Browser} Browser
+ * @typedef {import('playwright-core').Page} Page
+ * @typedef {import('./midi_stand_in.mjs').StandInConfig} StandInConfig
+ * @typedef {import('./midi_stand_in.mjs').SentMessage} SentMessage
+ */
+
+/**
+ * The page in a context of its own, at 1280 x 800 unless told otherwise,
+ * ready to use; with `midi`, the stand-in in place of Web MIDI. Closing the
+ * page's context ends it.
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {{midi?: StandInConfig, before?: (page: Page) => Promise<void>, permissions?: string[],
+ *   viewport?: {width: number, height: number}}} [options]
+ */
+export async function openPage(browser, url, options = {}) {
+  const context = await browser.newContext({
+    viewport: options.viewport ?? { width: 1280, height: 800 },
+    acceptDownloads: true,
+    permissions: options.permissions ?? [],
+  });
+  const page = await context.newPage();
+  /** @type {Error[]} */
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  if (options.midi) await page.addInitScript(installMidiStandIn, options.midi);
+  if (options.before) await options.before(page);
+  await page.goto(url);
+  await page.locator('html[data-ready="true"]').waitFor();
+  return Object.assign(page, {
+    /** No error was thrown in the page. */
+    assertNoErrors() {
+      assert.deepEqual(
+        errors.map((error) => error.message),
+        [],
+      );
+    },
+  });
+}
+
+/** Makes the bank of `seed`, as the Seed field and Generate do. @param {Page} page @param {string} seed */
+export async function generate(page, seed) {
+  await page.getByLabel('Seed', { exact: true }).fill(seed);
+  await page.getByRole('button', { name: 'Generate' }).click();
+  if (seed !== '') await page.locator('#bank-title').getByText(`seed ${seed}`, { exact: true }).waitFor();
+}
+
+/** The bytes a button downloads. @param {Page} page @param {string} name */
+export async function downloaded(page, name) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
+  const file = await download.path();
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
+}
+
+/** Opens files through Open file. @param {Page} page @param {{name: string, buffer: Buffer}} file */
+export async function openFile(page, file) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open file' }).click(),
+  ]);
+  await chooser.setFiles({ name: file.name, mimeType: 'application/octet-stream', buffer: file.buffer });
+  await page.locator('#bank-title').getByText(file.name, { exact: true }).waitFor();
+}
+
+/** The rows of the bank list: "I11  www.orvanel.org". @param {Page} page @param {string} [list] */
+export async function listed(page, list = '#patches') {
+  return page.locator(`${list} li`).evaluateAll((items) =>
+    items.map((item) => `${item.querySelector('.slot')?.textContent}  ${item.querySelector('.name')?.textContent}`),
+  );
+}
+
+/** What the stand-in has been sent so far. @param {Page} page @returns {Promise<SentMessage[]>} */
+export function sentMessages(page) {
+  return page.evaluate(() => /** @type {any} */ (window).midiStandIn.record.sent);
+}
+
+/** Waits until the stand-in has been sent `count` messages. @param {Page} page @param {number} count */
+export async function waitForMessages(page, count) {
+  await page.waitForFunction((n) => /** @type {any} */ (window).midiStandIn.record.sent.length >= n, count);
+  return sentMessages(page);
+}

@@ -1,0 +1,52 @@
+// Takes the README's pictures of the page, in headless Chromium: a bank,
+// three keepers and a variation beside its source, with MIDI connected
+// through the tests' stand-in.
+//   node tools/web_screenshots.mjs [OUT_FOLDER]   (default docs/)
+import path from 'node:path';
+import { launch, Root, serve } from '../tests/web/support/browser.mjs';
+import { generate, openPage } from '../tests/web/support/page.mjs';
+
+const out = process.argv[2] ?? path.join(Root, 'docs');
+const midi = { outputs: [{ id: 'out', name: 'UM-ONE' }], inputs: [{ id: 'in', name: 'UM-ONE' }] };
+
+const server = await serve();
+const browser = await launch();
+try {
+  for (const [name, viewport] of /** @type {const} */ ([
+    ['page.png', { width: 1280, height: 800 }],
+    ['page-narrow.png', { width: 420, height: 900 }],
+  ])) {
+    const page = await openPage(browser, server.url, { midi, viewport });
+    await page.getByRole('button', { name: 'Connect MIDI' }).click();
+    await generate(page, '3912847113052');
+    for (const [slot, title] of [
+      ['I23', 'Glass Pad'],
+      ['I35', 'Warm Brass'],
+      ['I61', ''],
+    ]) {
+      await page.getByRole('option', { name: new RegExp(`^${slot}`) }).click();
+      await page.getByRole('button', { name: 'Keep', exact: true }).click();
+      if (title === '') continue;
+      await page.locator('#keepers li').last().click();
+      await page.getByLabel('Name', { exact: true }).fill(title);
+      await page.getByRole('button', { name: 'Rename' }).click();
+    }
+    await page.getByRole('option', { name: /^I23/ }).click();
+    await page.getByLabel('Seed', { exact: true }).fill('99');
+    await page.getByLabel('tvf', { exact: true }).check();
+    await page.getByRole('button', { name: 'Variations' }).click();
+    await page.getByRole('option', { name: /^I14/ }).click();
+    await page.getByRole('button', { name: 'Audition' }).click();
+    await page.getByText('sent 2 messages').waitFor();
+    await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      /** @type {HTMLElement} */ (document.getElementById('patches')).scrollTop = 0;
+    });
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: path.join(out, name) });
+    await page.context().close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,255 @@
+// The core as the page calls it: plain JavaScript values in and out, bytes as
+// Uint8Arrays, seeds as decimal text (a seed has 64 bits, a JavaScript number
+// 53).
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bank/addresses.h"
+#include "bank/dt1_message.h"
+#include "bank/patch_locks.h"
+#include "bank/patch_name.h"
+#include "bank/patch_number.h"
+#include "bank/patch_variation.h"
+#include "bank/sysex_check.h"
+#include "bank/words.h"
+#include "midi/pacing.h"
+#include "runtime/random.h"
+#include "web/file_report.h"
+#include "web/made_banks.h"
+#include "web/paced_send.h"
+#include "web/patch_rows.h"
+#include "web/seed_text.h"
+
+namespace orvanel {
+namespace {
+
+using emscripten::val;
+
+constexpr std::string_view SeedWords = "The seed is a whole number from 0 to 18446744073709551615.";
+
+std::vector<std::uint8_t> BytesOf(const val& array) {
+  return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+}
+
+// A copy that outlives the core's memory, which may move as it grows.
+val ArrayOf(std::span<const std::uint8_t> bytes) {
+  return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+val Problem(std::string_view text) {
+  val result = val::object();
+  result.set("problem", std::string(text));
+  return result;
+}
+
+val Made(std::uint64_t seed, const std::vector<std::uint8_t>& bytes) {
+  val result = val::object();
+  result.set("seed", std::to_string(seed));
+  result.set("bytes", ArrayOf(bytes));
+  return result;
+}
+
+// The seed the field gives; an empty field takes one from the clock.
+std::optional<std::uint64_t> SeedOf(const std::string& text) {
+  if (text.empty()) return ClockSeed();
+  return ParseSeed(text);
+}
+
+val RandomBank(const std::string& seed_text) {
+  const std::optional<std::uint64_t> seed = SeedOf(seed_text);
+  if (!seed) return Problem(SeedWords);
+  return Made(*seed, RandomBankFile(*seed));
+}
+
+val Variations(const val& patch, unsigned amount, const val& lock_names, const std::string& seed_text) {
+  const std::vector<std::uint8_t> image = BytesOf(patch);
+  if (image.size() != PatchSize) return Problem("A patch has 384 bytes.");
+  if (amount > MaxAmount) return Problem("The amount is a whole number from 0 to 100.");
+  PatchLocks locks;
+  for (const std::string& name : emscripten::vecFromJSArray<std::string>(lock_names)) {
+    const std::optional<PatchLocks> bytes = LockedBytes(name);
+    if (!bytes) return Problem("No lock is called '" + name + "'.");
+    locks |= *bytes;
+  }
+  const std::optional<std::uint64_t> seed = SeedOf(seed_text);
+  if (!seed) return Problem(SeedWords);
+  return Made(*seed,
+              VariationsFile(std::span<const std::uint8_t, PatchSize>(image.data(), PatchSize), amount, locks, *seed));
+}
+
+val LockNameList() {
+  val names = val::array();
+  for (const std::string_view name : LockNames()) names.call<void>("push", std::string(name));
+  return names;
+}
+
+val ReadFile(const val& bytes, double size) {
+  const FileReport report = ReportFile(BytesOf(bytes), static_cast<std::uint64_t>(size));
+  val lines = val::array();
+  for (const std::string& line : report.lines) lines.call<void>("push", line);
+  val faults = val::array();
+  for (const std::string& fault : report.faults) faults.call<void>("push", fault);
+  val patches = val::array();
+  for (const ReportedPatch& patch : report.patches) {
+    val each = val::object();
+    each.set("place", patch.place.Text());
+    each.set("name", patch.name);
+    each.set("image", ArrayOf(patch.image));
+    patches.call<void>("push", each);
+  }
+  val result = val::object();
+  result.set("lines", lines);
+  result.set("faults", faults);
+  result.set("faultCount", static_cast<double>(report.fault_count));
+  result.set("patches", patches);
+  return result;
+}
+
+std::optional<PatchImage> ImageOf(const val& patch) {
+  const std::vector<std::uint8_t> bytes = BytesOf(patch);
+  if (bytes.size() != PatchSize) return std::nullopt;
+  PatchImage image;
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return image;
+}
+
+val Rows(const val& patch) {
+  val rows = val::array();
+  const std::optional<PatchImage> image = ImageOf(patch);
+  if (!image) return rows;
+  for (const ListedRow& row : ListedRows(*image)) {
+    val each = val::object();
+    each.set("group", std::string(row.group));
+    each.set("name", std::string(row.name));
+    val values = val::array();
+    for (std::size_t t = 0; t < (row.tone ? ToneBlockCount : 1); ++t) values.call<void>("push", row.values[t]);
+    each.set("values", values);
+    rows.call<void>("push", each);
+  }
+  return rows;
+}
+
+std::string SlotName(unsigned slot) { return slot < PatchCount ? PatchNumber(slot) : std::string(); }
+
+std::string PluralOf(double count, const std::string& one, const std::string& many) {
+  return Plural(static_cast<std::uint64_t>(count), one, many);
+}
+
+std::string NameOf(const val& patch) { return ShownPatchName(BytesOf(patch)); }
+
+std::string NameProblem(const std::string& name) { return PatchNameProblem(name).value_or(""); }
+
+val Renamed(const val& patch, const std::string& name) {
+  std::optional<PatchImage> image = ImageOf(patch);
+  if (!image || PatchNameProblem(name)) return val::null();
+  SetPatchName(*image, name);
+  return ArrayOf(*image);
+}
+
+val SlotsOf(const val& patches) {
+  const std::vector<std::uint8_t> bytes = BytesOf(patches);
+  if (bytes.empty() || bytes.size() % PatchSize != 0 || bytes.size() > BankSize) return val::null();
+  return ArrayOf(SlotsFile(bytes));
+}
+
+// The device ID of unit 17..32, or nothing.
+val DeviceOfUnit(const std::string& unit) {
+  const std::optional<std::uint8_t> device = ParseDeviceId(unit);
+  return device ? val(*device) : val::null();
+}
+
+val AuditionBytes(const val& patch, unsigned device) {
+  const std::optional<PatchImage> image = ImageOf(patch);
+  if (!image || device < FirstDeviceId || device > LastDeviceId) return val::null();
+  return ArrayOf(Dt1Messages(TemporaryPatchAddress, *image, static_cast<std::uint8_t>(device)));
+}
+
+PacedSend* NewPacedSend(const val& bytes, double interval_ms, double not_before) {
+  const auto interval = Microseconds(static_cast<long long>(interval_ms * 1000));
+  return new PacedSend(BytesOf(bytes), interval, not_before);
+}
+
+val NextStep(PacedSend& transfer, double now) {
+  const TransferStep step = transfer.Next(now);
+  val result = val::object();
+  switch (step.kind) {
+    case TransferStep::Kind::Send:
+      result.set("kind", std::string("send"));
+      result.set("bytes", ArrayOf(step.bytes));
+      break;
+    case TransferStep::Kind::Wait:
+      result.set("kind", std::string("wait"));
+      break;
+    case TransferStep::Kind::Done:
+      result.set("kind", std::string("done"));
+      break;
+  }
+  result.set("at", step.at);
+  return result;
+}
+
+// The page's names for how a transfer ends, as the driver gives them.
+constexpr std::pair<std::string_view, PacedSend::End> Endings[] = {
+    {"done", PacedSend::End::Done},
+    {"interrupted", PacedSend::End::Interrupted},
+    {"port-gone", PacedSend::End::PortGone},
+    {"refused", PacedSend::End::Refused},
+};
+
+void StopTransfer(PacedSend& transfer, const std::string& cause, const std::string& text) {
+  for (const auto& [name, end] : Endings) {
+    if (name == cause) transfer.Stop(end, text);
+  }
+}
+
+std::string EndingOf(const PacedSend& transfer) {
+  for (const auto& [name, end] : Endings) {
+    if (end == transfer.Ending()) return std::string(name);
+  }
+  return {};
+}
+
+double SentOf(const PacedSend& transfer) { return static_cast<double>(transfer.SentMessages()); }
+double CountOf(const PacedSend& transfer) { return static_cast<double>(transfer.MessageCount()); }
+
+}  // namespace
+}  // namespace orvanel
+
+EMSCRIPTEN_BINDINGS(orvanel) {
+  using namespace orvanel;
+  using emscripten::function;
+  function("randomBank", &RandomBank);
+  function("variations", &Variations);
+  function("lockNames", &LockNameList);
+  function("readFile", &ReadFile);
+  function("listedRows", &Rows);
+  function("patchName", &NameOf);
+  function("slotName", &SlotName);
+  function("plural", &PluralOf);
+  function("nameProblem", &NameProblem);
+  function("renamed", &Renamed);
+  function("slotsFile", &SlotsOf);
+  function("deviceOfUnit", &DeviceOfUnit);
+  function("auditionBytes", &AuditionBytes);
+  emscripten::constant("maxFileBytes", static_cast<double>(SysexCheck::MaxValidFileSize + 1));
+  emscripten::constant("defaultIntervalMs", static_cast<double>(std::chrono::milliseconds(DefaultInterval).count()));
+  emscripten::class_<PacedSend>("PacedSend")
+      .constructor(&NewPacedSend, emscripten::allow_raw_pointers())
+      .function("next", &NextStep)
+      .function("sent", &PacedSend::Sent)
+      .function("stop", &StopTransfer)
+      .function("sentMessages", &SentOf)
+      .function("messageCount", &CountOf)
+      .function("ending", &EndingOf)
+      .function("refusal", &PacedSend::Refusal)
+      .function("freeAt", &PacedSend::FreeAt);
+}

@@ -1,0 +1,30 @@
+#include "web/made_banks.h"
+
+#include "bank/dt1_message.h"
+#include "bank/patch_randomizer.h"
+#include "bank/patch_variation.h"
+#include "bank/sysex_format.h"
+#include "runtime/random.h"
+
+namespace orvanel {
+
+std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed) {
+  Bank bank{};
+  RandSeed(seed);
+  GenerateBank(bank);
+  return Dt1Messages(BankBaseAddress, bank);
+}
+
+std::vector<std::uint8_t> VariationsFile(std::span<const std::uint8_t, PatchSize> patch, unsigned amount,
+                                         const PatchLocks& locks, std::uint64_t seed) {
+  Bank bank{};
+  RandSeed(seed);
+  PatchVariation(amount, locks).FromPatch(patch, bank);
+  return Dt1Messages(BankBaseAddress, bank);
+}
+
+std::vector<std::uint8_t> SlotsFile(std::span<const std::uint8_t> patches) {
+  return Dt1Messages(SlotAddress(0), patches);
+}
+
+}  // namespace orvanel
