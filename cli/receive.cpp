@@ -60,8 +60,7 @@ int Run(const Arguments& arguments, Session& session) {
   // Said now, not after the user has started a dump that would be lost.
   if (!force && Exists(WriteTarget(path))) throw ExistsError(path);
 
-  enum class End { Over, TimedOut, NothingCame, Interrupted, Vanished };
-  End end = End::Over;
+  Heard end = Heard::All;
   std::string port_text;
   std::optional<Asker> asker;
   std::optional<DumpReceiver> receiver;
@@ -75,52 +74,24 @@ int Run(const Arguments& arguments, Session& session) {
       std::cerr << "Asking the JD-800 for its memory through " << PortText(ports.Output()) << " (Ctrl-C stops).\n";
       asker.emplace(Asking{Backup, device, timeout, timeout});
       RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
-      switch (asker->Ending()) {
-        case Asker::End::Refused:
-          throw FaultError(asker->Refusal());
-        case Asker::End::Over:
-          break;
-        case Asker::End::Incomplete:
-          end = End::TimedOut;
-          break;
-        case Asker::End::NothingCame:
-          end = End::NothingCame;
-          break;
-        case Asker::End::Interrupted:
-          end = End::Interrupted;
-          break;
-        case Asker::End::PortGone:
-          end = End::Vanished;
-          break;
-      }
+      end = asker->Ending();
+      if (end == Heard::Refused) throw FaultError(asker->Refusal());
     } else {
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
       receiver.emplace(timeout);
       RunListening(*receiver, *link, session, [&] { return ProgressText(receiver->Dump(), {}); });
-      switch (receiver->Ending()) {
-        case DumpReceiver::End::Over:
-          break;
-        case DumpReceiver::End::TimedOut:
-          end = End::TimedOut;
-          break;
-        case DumpReceiver::End::Interrupted:
-          end = End::Interrupted;
-          break;
-        case DumpReceiver::End::PortGone:
-          end = End::Vanished;
-          break;
-      }
+      end = receiver->Ending();
     }
   }
   const ReceivedDump& dump = asker ? asker->Answer() : receiver->Dump();
 
   for (const std::string& line : dump.Ignored()) Note("ignored " + line);
-  if (end == End::TimedOut)
+  if (end == Heard::Short)
     Note("nothing more came for " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) +
          " s");
-  if (end == End::Vanished) Note(port_text + " has gone");
-  if (end == End::Interrupted) Note("stopped by Ctrl-C");
-  if (end == End::NothingCame) throw FaultError(NoAnswerText(device) + " " + path + " is not written");
+  if (end == Heard::PortGone) Note(port_text + " has gone");
+  if (end == Heard::Interrupted) Note("stopped by Ctrl-C");
+  if (end == Heard::Nothing) throw FaultError(NoAnswerText(device) + " " + path + " is not written");
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
@@ -133,7 +104,7 @@ int Run(const Arguments& arguments, Session& session) {
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);
   const bool setup_cut = setup_bytes != 0 && setup_bytes != SpecialSetupSize;
-  if (end == End::Over && !setup_cut) {
+  if (end == Heard::All && !setup_cut) {
     std::cout << path << ": " << WhatCame(check) << ", " << received << "\n";
     return ExitOk;
   }

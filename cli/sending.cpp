@@ -57,18 +57,18 @@ std::string TakeBackup(PortLink& link, const MidiPort& output, const std::vector
   RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
   const std::string nothing_sent = ": nothing sent";
   switch (asker->Ending()) {
-    case Asker::End::Over:
+    case Heard::All:
       break;
-    case Asker::End::NothingCame:
+    case Heard::Nothing:
       throw FaultError(NoAnswerText(device) + nothing_sent);
-    case Asker::End::Incomplete:
+    case Heard::Short:
       throw FaultError("the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times" +
                        nothing_sent + "; --no-backup sends without a backup");
-    case Asker::End::Interrupted:
+    case Heard::Interrupted:
       throw FaultError("stopped by Ctrl-C while backing up" + nothing_sent);
-    case Asker::End::PortGone:
+    case Heard::PortGone:
       throw FaultError("the MIDI input has gone while backing up" + nothing_sent);
-    case Asker::End::Refused:
+    case Heard::Refused:
       throw FaultError(asker->Refusal() + nothing_sent);
   }
   return KeepBackup(session.DataFolder(), asker->Answer().KeptInAddressOrder());

@@ -30,14 +30,14 @@ std::vector<AddressRange> Asker::Missing() const {
 
 void Asker::Listened(ListenEnd end) {
   if (end == ListenEnd::NothingCame && asked_ == 1) {
-    end_ = End::NothingCame;
+    end_ = Heard::Nothing;
     return;
   }
   std::vector<AddressRange> missing = Missing();
   if (missing.empty()) {
-    end_ = End::Over;
+    end_ = Heard::All;
   } else if (asked_ == TimesAsked) {
-    end_ = End::Incomplete;
+    end_ = Heard::Short;
   } else {
     Ask(std::move(missing));
   }
@@ -82,9 +82,7 @@ void Asker::Received(std::span<const std::uint8_t> message, MidiTime at) {
 void Asker::Stop(StopCause cause, const std::string& text) {
   if (end_) return;
   if (requests_) requests_->Stop(cause, text);
-  end_ = cause == StopCause::Interrupted ? End::Interrupted
-         : cause == StopCause::PortGone  ? End::PortGone
-                                         : End::Refused;
+  end_ = HeardOf(cause);
   refusal_ = text;
 }
 

@@ -28,15 +28,6 @@ struct Asking {
 
 class Asker : public Transfer {
  public:
-  enum class End {
-    Over,         // all that was asked for came
-    Incomplete,   // some never came whole, asked TimesAsked times
-    NothingCame,  // no answer to the first request
-    Interrupted,
-    PortGone,
-    Refused,
-  };
-
   explicit Asker(Asking asking);
 
   Step Next(MidiTime now) override;
@@ -45,7 +36,9 @@ class Asker : public Transfer {
   void Stop(StopCause cause, const std::string& text = {}) override;
 
   bool Over() const { return end_.has_value(); }
-  End Ending() const { return end_.value_or(End::Over); }
+  // All; Short when some never came whole, asked TimesAsked times; Nothing
+  // when the first request had no answer; or how the driver stopped it.
+  Heard Ending() const { return end_.value_or(Heard::All); }
   const std::string& Refusal() const { return refusal_; }
   const ReceivedDump& Answer() const { return answer_; }
   const std::vector<AddressRange>& Wanted() const { return asking_.wanted; }
@@ -62,7 +55,7 @@ class Asker : public Transfer {
   std::optional<Listener> listener_;
   std::optional<ListenEnd> early_end_;  // came about while requests still went out
   ReceivedDump answer_;
-  std::optional<End> end_;
+  std::optional<Heard> end_;
   std::string refusal_;
 };
 

@@ -3,9 +3,7 @@
 namespace orvanel {
 namespace {
 
-DumpReceiver::End EndOf(ListenEnd end) {
-  return end == ListenEnd::Over ? DumpReceiver::End::Over : DumpReceiver::End::TimedOut;
-}
+Heard EndOf(ListenEnd end) { return end == ListenEnd::Over ? Heard::All : Heard::Short; }
 
 }  // namespace
 
@@ -27,7 +25,7 @@ void DumpReceiver::Received(std::span<const std::uint8_t> message, MidiTime at) 
 }
 
 void DumpReceiver::Stop(StopCause cause, const std::string& /*text*/) {
-  if (!end_) end_ = cause == StopCause::Interrupted ? End::Interrupted : End::PortGone;
+  if (!end_) end_ = HeardOf(cause);
 }
 
 }  // namespace orvanel

@@ -13,8 +13,6 @@ namespace orvanel {
 
 class DumpReceiver : public Transfer {
  public:
-  enum class End { Over, TimedOut, Interrupted, PortGone };
-
   explicit DumpReceiver(MidiTime quiet);
 
   Step Next(MidiTime now) override;
@@ -23,14 +21,15 @@ class DumpReceiver : public Transfer {
   void Stop(StopCause cause, const std::string& text = {}) override;
 
   bool Over() const { return end_.has_value(); }
-  End Ending() const { return end_.value_or(End::Over); }
+  // All (the dump is over), Short (its timeout), Interrupted or PortGone.
+  Heard Ending() const { return end_.value_or(Heard::All); }
   const ReceivedDump& Dump() const { return dump_; }
 
  private:
   Listening listening_;
   std::optional<Listener> listener_;  // from the first call on
   ReceivedDump dump_;
-  std::optional<End> end_;
+  std::optional<Heard> end_;
 };
 
 }  // namespace orvanel

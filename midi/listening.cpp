@@ -4,6 +4,18 @@
 
 namespace orvanel {
 
+Heard HeardOf(StopCause cause) {
+  switch (cause) {
+    case StopCause::Interrupted:
+      return Heard::Interrupted;
+    case StopCause::PortGone:
+      return Heard::PortGone;
+    case StopCause::Refused:
+      break;
+  }
+  return Heard::Refused;
+}
+
 bool Listener::AllCame(const ReceivedDump& dump) const {
   return !listening_.wanted.empty() &&
          std::all_of(listening_.wanted.begin(), listening_.wanted.end(),

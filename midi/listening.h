@@ -38,6 +38,20 @@ enum class ListenEnd {
   NothingCame,  // no answer to a request
 };
 
+// How a transfer that listens to the instrument ended, a dump and an answer
+// alike.
+enum class Heard {
+  All,          // all that was asked for came, or the whole dump
+  Short,        // it stopped short: a dump at its timeout, an answer asked for TimesAsked times
+  Nothing,      // no answer to a request
+  Interrupted,  // the driver stopped it
+  PortGone,
+  Refused,  // the MIDI system refused a request
+};
+
+// How a stop that a driver gave ends it.
+Heard HeardOf(StopCause cause);
+
 class Listener {
  public:
   Listener(Listening listening, MidiTime start) : listening_(std::move(listening)), start_(start) {}

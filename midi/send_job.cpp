@@ -94,25 +94,14 @@ Step SendJob::Next(MidiTime now) {
     if (asker_) {
       const Step step = asker_->Next(now);
       if (step.kind != Step::Kind::Done) return step;
-      switch (asker_->Ending()) {
-        case Asker::End::Over:
-        case Asker::End::Incomplete:
-          Judge();
-          continue;
-        case Asker::End::NothingCame:
-          end_ = End::NoAnswer;
-          continue;
-        case Asker::End::Interrupted:
-          end_ = End::Interrupted;
-          continue;
-        case Asker::End::PortGone:
-          end_ = End::PortGone;
-          continue;
-        case Asker::End::Refused:
-          end_ = End::Refused;
-          refusal_ = asker_->Refusal();
-          continue;
+      const Heard heard = asker_->Ending();
+      if (heard == Heard::All || heard == Heard::Short) {
+        Judge();
+      } else {
+        // A stop the driver gave has been taken by Stop; only no answer is left.
+        end_ = End::NoAnswer;
       }
+      continue;
     }
     const Step step = sender_->Next(now);
     if (step.kind != Step::Kind::Done) return step;

@@ -119,7 +119,7 @@ TEST(Asker, AnAnswerIsOverAtItsLastByteAndWhatWasLostIsAskedForAgain) {
   EXPECT_EQ(Requests(asker, now), std::vector<Bytes>{Rq1Message(BankBaseAddress + 512, 256)});
   asker.Received(answer[2], now + WireTime(266));
   EXPECT_EQ(asker.Next(now + WireTime(266)).kind, Step::Kind::Done);
-  EXPECT_EQ(asker.Ending(), Asker::End::Over);
+  EXPECT_EQ(asker.Ending(), Heard::All);
   EXPECT_TRUE(asker.Answer().Holds(BankBaseAddress, 3 * PatchSize));
 }
 
@@ -133,7 +133,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
     ASSERT_EQ(step.kind, Step::Kind::Wait);
     EXPECT_EQ(step.at, now + seconds(2));
     EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Asker::End::NothingCame);
+    EXPECT_EQ(asker.Ending(), Heard::Nothing);
   }
   {
     // The first half comes each time; the second never does.
@@ -149,7 +149,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
       now = quiet.at;
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Asker::End::Incomplete);
+    EXPECT_EQ(asker.Ending(), Heard::Short);
     ASSERT_EQ(asker.Missing().size(), 1U);
     EXPECT_EQ(asker.Missing().front().first, BankBaseAddress + 256);
   }
@@ -169,7 +169,7 @@ TEST(DumpReceiver, WaitsForTheFirstMessageAsLongAsItTakesAndNeverCountsTheClock)
   ASSERT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(step.at, now + seconds(10));
   EXPECT_EQ(receiver.Next(now + seconds(10)).kind, Step::Kind::Done);
-  EXPECT_EQ(receiver.Ending(), DumpReceiver::End::TimedOut);
+  EXPECT_EQ(receiver.Ending(), Heard::Short);
 }
 
 // A link whose clock moves only when the driver waits, and whose output
