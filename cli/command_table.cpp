@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "cli/nearest.h"
+#include "bank/nearest.h"
 
 namespace orvanel {
 
@@ -65,8 +65,8 @@ const Command* FindCommand(std::string_view name) {
 const Command* NearestCommand(std::string_view name) {
   std::vector<std::string_view> names;
   for (const Command* command : Table) names.push_back(command->name);
-  const std::optional<std::size_t> nearest = Nearest(name, names);
-  return nearest ? Table[*nearest] : nullptr;
+  const std::vector<std::size_t> nearest = NearestNames(name, names, 1);
+  return nearest.empty() ? nullptr : Table[nearest.front()];
 }
 
 std::string UsageText() {

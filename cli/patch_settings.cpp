@@ -4,12 +4,12 @@
 #include <array>
 #include <optional>
 
+#include "bank/nearest.h"
 #include "bank/parameter_table.h"
 #include "bank/patch_rules.h"
 #include "bank/shown_value.h"
 #include "bank/words.h"
 #include "cli/command_error.h"
-#include "cli/nearest.h"
 
 namespace orvanel {
 namespace {
@@ -68,10 +68,10 @@ Named ParameterNamed(std::string_view name) {
   const auto found = std::find(names.begin(), names.end(), folded);
   if (found == names.end()) {
     const std::vector<std::string_view> views(names.begin(), names.end());
-    const std::optional<std::size_t> nearest = Nearest(folded, views);
+    const std::vector<std::size_t> nearest = NearestNames(folded, views, 1);
     throw UsageError("--set: no parameter is called '" + Trimmed(name) + "'" +
-                     (nearest ? "; did you mean " + std::string(Parameters[*nearest].name) + "?"
-                              : "; orvanel-bank show lists them"));
+                     (!nearest.empty() ? "; did you mean " + std::string(Parameters[nearest.front()].name) + "?"
+                                       : "; orvanel-bank show lists them"));
   }
   const auto row = static_cast<std::size_t>(found - names.begin());
   if (tone && Parameters[row].block != ParameterBlock::Tone) {

@@ -64,6 +64,10 @@ TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {
   const Case cases[] = {
       {{"genrate", "x.syx"}, "orvanel-bank: unknown command 'genrate'; did you mean generate?\nusage: "},
       {{"chekc", "x.syx"}, "unknown command 'chekc'; did you mean check?\n"},
+      // A word cut short means the command it begins, not one fewer edits away.
+      {{"gen", "x.syx"}, "orvanel-bank: unknown command 'gen'; did you mean generate?\n"},
+      {{"gene", "x.syx"}, "orvanel-bank: unknown command 'gene'; did you mean generate?\n"},
+      {{"aud", "x.syx"}, "orvanel-bank: unknown command 'aud'; did you mean audition?\n"},
       {{"frobnicate"}, "orvanel-bank: unknown command 'frobnicate'\nusage: "},
       {{"generate", "x.syx", "--sed", "4"},
        "orvanel-bank: generate: unknown option '--sed'; its options are --seed N, --set NAME=VALUE, --from SOURCE, "
