@@ -84,7 +84,7 @@ int Run(const Arguments& arguments) {
     throw UsageError("--amount and --keep vary a patch: name it with --from");
   }
   if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
-  const std::vector<PatchSetting> settings = ReadSettings(arguments.Values(SetOption));
+  const PatchSettings settings = ReadSetOptions(arguments.Values(SetOption));
   std::optional<PatchVariation> variation;
   std::optional<Source> source;
   if (from) {
@@ -104,7 +104,7 @@ int Run(const Arguments& arguments) {
   }
   // A set byte takes its value in place of what was drawn for it: every
   // other byte is as it would have been without.
-  ApplySettings(settings, bank);
+  ApplySetOptions(settings, bank);
   // The bank file as the window writes it, byte for byte, but whole or not
   // at all.
   WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));

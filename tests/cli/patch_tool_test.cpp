@@ -184,12 +184,19 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
       {"portamento-switch=off", {{30, 0}}},
       {"Bender Range Down=12", {{25, 12}}},
       {"Distortion Type=CRY DRIVE", {{60, 2}}},
-      {"Phaser Rate=6.0", {{64, 59}}},           // "6.0 Hz" without its unit
-      {"Chorus Feedback=+2 %", {{87, 50}}},      // a sign the panel leaves out
-      {"Reverb Time=8.0 s", {{93, 79}}},         // two values show 8.0 s: the lower is meant
+      {"Phaser Rate=6.0", {{64, 59}}},       // "6.0 Hz" without its unit
+      {"Chorus Feedback=+2 %", {{87, 50}}},  // a sign the panel leaves out
+      {"Delay Feedback=98%", {{83, 98}}},    // as shown, but for the blank
+      {"Reverb Time=8.0 s", {{93, 79}}},     // two values show 8.0 s: the lower is meant
+      {"Reverb Type=HALL2", {{89, 3}}},      // which the time shows so in, set after it
       {"A:TVF Filter Mode=LP", {{tone(0, 36), 2}}},
       {"TVA Bias Direction=UP&LOW", {{tone(0, 55), 2}, {tone(1, 55), 2}, {tone(2, 55), 2}, {tone(3, 55), 2}}},
+      {"LFO1 Offset=+", {{tone(0, 6), 0}, {tone(1, 6), 0}, {tone(2, 6), 0}, {tone(3, 6), 0}}},
       {"B:wg waveform lsb=72 EP Hard", {{tone(1, 16), 71}}},
+      {"C:WG Waveform=46 Kalimba", {{tone(2, 16), 45}}},
+      {"D:WG Waveform=3", {{tone(3, 16), 2}}},
+      {"Patch Name=Live Set",
+       {{0, 'L'}, {1, 'i'}, {2, 'v'}, {3, 'e'}, {4, ' '}, {5, 'S'}, {6, 'e'}, {7, 't'}, {8, ' '}, {15, ' '}}},
   };
   std::vector<std::string> arguments = {"generate", Path("set.syx"), "--seed", "21"};
   for (const Setting& setting : settings) {
@@ -201,7 +208,7 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
   ASSERT_EQ(Tool({"generate", Path("plain.syx"), "--seed", "21"}).exit_code, 0);
   const Memory set(ReadBytes(Path("set.syx")));
   const Memory plain(ReadBytes(Path("plain.syx")));
-  PatchLocks held;
+  PatchLocks held = *LockedBytes("name");
   for (const Setting& setting : settings) {
     for (const auto& [offset, value] : setting.bytes) held.set(offset);
   }
@@ -230,16 +237,28 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
     std::string says;
   };
   const Refusal refusals[] = {
-      {"Solo Switch", "--set takes NAME=VALUE, as the panel shows them: --set \"Solo Switch=OFF\"\n"},
+      {"Solo Switch",
+       "--set: 'Solo Switch' has no value: give NAME=VALUE as the panel shows them, as in Solo "
+       "Switch=OFF\n"},
       {"Solo Swich=OFF", "--set: no parameter is called 'Solo Swich'; did you mean Solo Switch?\n"},
+      {":TVF Filter Mode=LP",
+       "--set: ':TVF Filter Mode' holds ':', which no parameter's name does: a name holds "
+       "letters, digits, blanks and hyphens; did you mean TVF Filter Mode?\n"},
+      {"Solo\u2665Switch=OFF", "--set: 'Solo\u2665Switch' holds '\u2665', which no parameter's name does"},
+      {"Reverb Time=2.0 s",
+       "--set: Reverb Time=2.0 s holds only where Reverb Type is ROOM1, ROOM2, HALL1, HALL2, "
+       "HALL3 or HALL4: set Reverb Type too\n"},
+      {"Patch Name=www.orvanel.org.uk", "--set: Patch Name: a name has at most 16 characters"},
       {"Solo Switch=MAYBE", "--set: Solo Switch takes OFF or ON, not 'MAYBE'\n"},
       {"Bender Range Down=49", "--set: Bender Range Down takes 0 to 48, not '49'\n"},
-      {"Distortion Type=LOUD", "--set: Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT "
-                               "DIST, FAT DIST or FUZZ DIST, not 'LOUD'\n"},
-      {"Patch Level=90", "--set: Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it "
-                         "cannot be set\n"},
+      {"Distortion Type=LOUD",
+       "--set: Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT "
+       "DIST, FAT DIST or FUZZ DIST, not 'LOUD'\n"},
+      {"Patch Level=90",
+       "--set: Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it "
+       "cannot be set\n"},
       {"A:WG Pitch Coarse=-12", "--set: Orvanel's rules hold WG Pitch Coarse as it is"},
-      {"Patch Name (bytes 0-15)=Bass", "--set: Orvanel's rules hold Patch Name (bytes 0-15) as it is"},
+      {"WG Waveform MSB=1", "--set: Orvanel's rules hold WG Waveform MSB as it is"},
       {"A:Solo Switch=ON", "--set: Solo Switch is common to the patch, in no tone\n"},
       {"E:TVF Cutoff=10", "--set: 'E:' is no tone: A:, B:, C: or D: names one\n"},
   };
@@ -249,6 +268,52 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
     EXPECT_TRUE(Contains(refused.err, "orvanel-bank: " + refusal.says)) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(Path("refused.syx")));
   }
+}
+
+// The order of --set options does not matter, and a value that a patch of
+// the source would show otherwise is refused, naming the patch, and nothing
+// is written.
+TEST_F(PatchTool, SetHoldsAsAskedInEveryPatchWhateverTheOrder) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"--set", "Reverb Time=2.0 s", "--set", "Reverb Type=HALL1"},
+      {"--set", "Reverb Type=HALL1", "--set", "Reverb Time=2.0 s"},
+  };
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    std::vector<std::string> arguments = {"generate", Path("order" + std::to_string(i) + ".syx"), "--seed", "4"};
+    arguments.insert(arguments.end(), orders[i].begin(), orders[i].end());
+    const ToolRun run = Tool(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(Path("order0.syx")), ReadBytes(Path("order1.syx")));
+  const ToolRun shown = Tool({"show", Path("order0.syx"), "--format", "tsv"});
+  std::size_t times = 0;
+  for (std::size_t at = shown.out.find("\tReverb Time\t"); at != std::string::npos;
+       at = shown.out.find("\tReverb Time\t", at + 1)) {
+    EXPECT_EQ(shown.out.substr(at, shown.out.find('\n', at) - at), "\tReverb Time\t19\t2.0 s");
+    ++times;
+  }
+  EXPECT_EQ(times, PatchCount);
+
+  // 2.0 s is no time of a gate's: refused whichever comes first.
+  for (const auto& [first, second] :
+       {std::pair{"Reverb Time=2.0 s", "Reverb Type=GATE"}, std::pair{"Reverb Type=GATE", "Reverb Time=2.0 s"}}) {
+    const ToolRun gate = Tool({"generate", Path("gate.syx"), "--set", first, "--set", second});
+    EXPECT_EQ(gate.exit_code, 2);
+    EXPECT_EQ(gate.err, "orvanel-bank: --set: Reverb Time takes 5 ms to 505 ms, not '2.0 s'\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("gate.syx")));
+  }
+
+  // Tone B of I11 on a card: its WG Waveform byte 45 shows 46, not Kalimba.
+  Bank card = bank;
+  card[CommonBlockSize + ToneBlockSize + 14] = 1;
+  FileOf(card, Path("card.syx"));
+  const ToolRun refused = Tool({"generate", Path("refused.syx"), "--from", Path("card.syx") + ":I11", "--amount", "10",
+                                "--set", "WG Waveform=46 Kalimba"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err,
+            "orvanel-bank: --set: WG Waveform=46 Kalimba does not hold in I11 tone B: it shows 46 there, "
+            "where WG Wave Source is CARD\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("refused.syx")));
 }
 
 TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
