@@ -23,15 +23,19 @@ constexpr Option FromOption{"--from", "SOURCE", "FILE or FILE:PATCH",
                             "a bank FILE in its own slot (default: draw afresh)"};
 constexpr Option AmountOption{"--amount", "PERCENT", "a whole number of percent from 0 to 100",
                               "with --from: 0 copies, 100 draws afresh by the rules, and between them about "
-                              "that share of the drawn bytes moves, each a short way"};
-constexpr Option KeepOption{"--keep", "LOCKS", "locks separated by commas",
-                            "with --from: hold groups (tvf, effects, reverb, ...) and tones (A..D) as they are, as in "
-                            "--keep tvf,A; may be given again",
-                            true};
-constexpr Option SetOption{"--set", "NAME=VALUE", "NAME=VALUE, as the panel shows them",
-                           "hold a parameter at a value in every patch, both as the panel shows them: "
-                           "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone); may be given again",
-                           true};
+                              "that share of the drawn bytes on a scale moves, each a short way, and far fewer of "
+                              "those that choose a kind of sound (a waveform, an effect's type, a switch)"};
+constexpr Option KeepOption{
+    "--keep", "LOCKS", "locks separated by commas",
+    "with --from: hold groups (tvf, effects, reverb, waveform, ...) and tones (A..D) as they are, as in "
+    "--keep tvf,A; may be given again",
+    true};
+constexpr Option SetOption{
+    "--set", "NAME=VALUE", "NAME=VALUE, as the panel shows them",
+    "hold a parameter at a value in every patch, both as show prints them: "
+    "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone), \"Patch Name=Live Set\"; may be given "
+    "again",
+    true};
 constexpr const Option* Options[] = {&SeedOption,  &SetOption, &FromOption,
                                      &AmountOption, &KeepOption, &ForceOption};
 

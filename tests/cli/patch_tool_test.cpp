@@ -119,6 +119,28 @@ TEST_F(PatchTool, KeepHoldsGroupsAndTones) {
     }
   }
   EXPECT_GT(moved, PatchCount * 100);
+
+  // The waveforms alone, drawn afresh around them: the rest of the WG group
+  // moves.
+  ASSERT_EQ(
+      Tool({"generate", Path("w.syx"), "--from", Path("bank.syx"), "--amount", "100", "--keep", "waveform"}).exit_code,
+      0);
+  const Memory waveforms(ReadBytes(Path("w.syx")));
+  std::size_t wg_moved = 0;
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+      const std::size_t start = CommonBlockSize + tone * ToneBlockSize;
+      for (std::size_t byte = 14; byte <= 26; ++byte) {
+        const bool waveform = byte <= 16;
+        const bool same = waveforms.Slot(slot)[start + byte] == SlotOf(bank, slot)[start + byte];
+        if (waveform) {
+          ASSERT_TRUE(same) << PatchNumber(slot) << " byte " << start + byte;
+        }
+        wg_moved += !waveform && !same ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(wg_moved, PatchCount * 4);
 }
 
 // A bass a user made from I11: an octave down in all four tones (a byte the
@@ -552,8 +574,10 @@ TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
   };
   const std::string no_slot = "is no internal patch: name one from I11 to I88\n";
   const std::string no_patch = "is no patch: name one from I11 to I88, or temporary\n";
-  const std::string locks = "the locks are name, patch, eq, midi-tx, effects, distortion, phaser, spectrum, "
-                            "enhancer, delay, chorus, reverb, control, lfo, wg, pitch-env, tvf, tva, A, B, C, D\n";
+  const std::string locks =
+      "the locks are name, patch, eq, midi-tx, effects, distortion, phaser, spectrum, "
+      "enhancer, delay, chorus, reverb, control, lfo, wg, waveform, pitch-env, tvf, tva, A, B, "
+      "C, D\n";
   const std::string amount = "--amount takes a whole number of percent from 0 to 100\n";
   const Case cases[] = {
       {{"generate", out, "--from", bank_file + ":I19", "--amount", "10"}, "'I19' " + no_patch},
