@@ -110,8 +110,13 @@ int Run(const Arguments& arguments) {
   // other byte is as it would have been without.
   ApplySetOptions(settings, bank);
   // The bank file as the window writes it, byte for byte, but whole or not
-  // at all.
-  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));
+  // at all; variations for the unit that their source was for.
+  std::uint8_t device = DeviceId;
+  if (source) {
+    const PatchFile* const files[] = {&source->file};
+    device = DeviceIdOf(files, std::nullopt, nullptr);
+  }
+  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank, device), arguments.Has(ForceOption));
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
   if (!std::cout) throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));

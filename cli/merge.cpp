@@ -15,7 +15,7 @@ namespace {
 
 constexpr Option AtOption{"--at", "SLOT", "an internal patch, I11 to I88",
                           "the slot of the first patch, I11 to I88 (default: I11)"};
-constexpr const Option* Options[] = {&AtOption, &ForceOption};
+constexpr const Option* Options[] = {&AtOption, &WrittenDeviceIdOption, &ForceOption};
 
 int Run(const Arguments& arguments) {
   const std::size_t at = ReadSlot(arguments, AtOption).value_or(0);
@@ -26,12 +26,21 @@ int Run(const Arguments& arguments) {
                      " to I88, which " + (room == 1 ? "is 1 slot" : "are " + std::to_string(room) + " slots"));
   }
 
+  const std::optional<std::uint8_t> device_id = ReadDeviceId(arguments, WrittenDeviceIdOption);
+
+  std::vector<Source> read;
+  for (const std::string& source : sources) read.push_back(ReadSource(source, false));
+  std::vector<const PatchFile*> files;
   std::vector<PatchImage> patches;
-  for (const std::string& source : sources) patches.push_back(ReadSource(source, false).patch->image);
+  for (const Source& source : read) {
+    files.push_back(&source.file);
+    patches.push_back(source.patch->image);
+  }
+  const std::uint8_t device = DeviceIdOf(files, device_id, &WrittenDeviceIdOption);
   // The slots are consecutive, so their bytes go as one run of messages.
   std::vector<std::uint8_t> bytes;
   for (const PatchImage& patch : patches) bytes.insert(bytes.end(), patch.begin(), patch.end());
-  WriteToolFile(out, Dt1Messages(SlotAddress(at), bytes), arguments.Has(ForceOption));
+  WriteToolFile(out, Dt1Messages(SlotAddress(at), bytes, device), arguments.Has(ForceOption));
   for (std::size_t i = 0; i < sources.size(); ++i) {
     std::cout << PatchNumber(at + i) << "  " << ShownPatchName(patches[i]) << "  from " << sources[i] << "\n";
   }
@@ -42,7 +51,7 @@ int Run(const Arguments& arguments) {
 
 extern const Command MergeCommand{"merge",
                                   "writes one patch from each SOURCE to consecutive internal slots, and nothing else",
-                                  "OUT SOURCE... [--at SLOT] [--force]",
+                                  "OUT SOURCE... [--at SLOT] [--device-id N] [--force]",
                                   Options,
                                   {2, NoLimit, "takes OUT and at least one SOURCE"},
                                   Run};

@@ -67,11 +67,11 @@ Microseconds ReadInterval(const Arguments& arguments) {
   return std::chrono::milliseconds(*ms);
 }
 
-std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments) {
-  const std::optional<std::string> text = arguments.Value(DeviceIdOption);
+std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments, const Option& option) {
+  const std::optional<std::string> text = arguments.Value(option);
   if (!text) return std::nullopt;
   const std::optional<std::uint8_t> device = ParseDeviceId(*text);
-  if (!device) throw BadValue(DeviceIdOption);
+  if (!device) throw BadValue(option);
   return device;
 }
 

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bank/patch_image.h"
 #include "bank/sysex_check.h"
+#include "cli/arguments.h"
 
 namespace orvanel {
 
@@ -22,6 +25,7 @@ struct PatchFile {
   std::string path;
   std::vector<FilePatch> patches;  // every whole patch, by address: the temporary one first
   bool whole_bank = false;
+  std::vector<std::uint8_t> device_ids;  // of its messages, in the order they come
 
   // The patch at `place`; a usage error when the file does not hold it whole.
   const FilePatch& Patch(PatchPlace place) const;
@@ -46,6 +50,13 @@ struct Source {
   std::optional<FilePatch> patch;  // none for a whole bank
 };
 Source ReadSource(std::string_view source, bool whole_bank);
+
+// The device ID for a file of the patches of `files`: `given` when it is,
+// else the one their messages carry, so that the JD-800 they were for takes
+// it. Files for several units are a usage error that asks for `option`, or,
+// where the command has no such option (`option` null), says so.
+std::uint8_t DeviceIdOf(std::span<const PatchFile* const> files, std::optional<std::uint8_t> given,
+                        const Option* option);
 
 // Its steps: the file and the patch a SOURCE names, and what they stand for.
 struct SourceName {

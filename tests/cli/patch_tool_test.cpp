@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "bank/dt1_message.h"
 #include "bank/patch_image.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_number.h"
@@ -367,6 +368,66 @@ TEST_F(PatchTool, ExtractThenMergeGivesTheBankBack) {
   EXPECT_TRUE(run.out.ends_with("I88  www.orvanel.org   from " + Path("I88.syx") + "\n")) << run.out;
   // In 256-byte messages from 05 00 00, the bank's memory image is its file.
   EXPECT_EQ(ReadBytes(Path("merged.syx")), ReadBytes(Path("bank.syx")));
+}
+
+// Every message's device ID, in order.
+std::vector<std::uint8_t> DeviceIds(const Bytes& file) {
+  std::vector<std::uint8_t> ids;
+  for (std::size_t i = 0; i + 2 < file.size(); ++i) {
+    if (file[i] == 0xF0) ids.push_back(file[i + 2]);
+  }
+  return ids;
+}
+
+// A unit-32 bank's patches stay for unit 32: its own JD-800 takes them, and
+// the 64 merged in order give its file back.
+TEST_F(PatchTool, KeepersAreForTheUnitTheirSourceWasFor) {
+  constexpr std::uint8_t Unit32 = 0x1F;
+  const Bytes unit32 = Dt1Messages(BankBaseAddress, bank, Unit32);
+  WriteBytes(Path("unit32.syx"), unit32);
+  std::vector<std::string> merge = {"merge", Path("merged.syx")};
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    const std::string one = Path(PatchNumber(slot) + ".syx");
+    ASSERT_EQ(Tool({"extract", Path("unit32.syx"), PatchNumber(slot), one}).exit_code, 0);
+    EXPECT_EQ(DeviceIds(ReadBytes(one)), std::vector<std::uint8_t>(2, Unit32));
+    merge.push_back(one);
+  }
+  ASSERT_EQ(Tool(merge).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("merged.syx")), unit32);
+
+  for (const std::string& from : {Path("unit32.syx"), Path("unit32.syx") + ":I45", Path("I45.syx")}) {
+    ASSERT_EQ(Tool({"generate", Path("varied.syx"), "--from", from, "--amount", "10", "--force"}).exit_code, 0);
+    EXPECT_EQ(DeviceIds(ReadBytes(Path("varied.syx"))), std::vector<std::uint8_t>(96, Unit32)) << from;
+  }
+  ASSERT_EQ(Tool({"generate", Path("fresh.syx")}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("fresh.syx"))), std::vector<std::uint8_t>(96, 0x10));
+
+  // Sources for two units: which one is meant is asked for.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("unit17.syx")}).exit_code, 0);
+  const ToolRun mixed = Tool({"merge", Path("mixed.syx"), Path("unit17.syx"), Path("I45.syx")});
+  EXPECT_EQ(mixed.exit_code, 2);
+  EXPECT_EQ(mixed.err,
+            "orvanel-bank: the sources are for units 17 and 32, and a JD-800 takes only those of its own: "
+            "name the one to write for with --device-id N\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("mixed.syx")));
+  ASSERT_EQ(Tool({"merge", Path("mixed.syx"), Path("unit17.syx"), Path("I45.syx"), "--device-id", "20"}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("mixed.syx"))), std::vector<std::uint8_t>(3, 0x13));
+  ASSERT_EQ(Tool({"extract", Path("unit32.syx"), "I11", Path("unit18.syx"), "--device-id", "18"}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("unit18.syx"))), std::vector<std::uint8_t>(2, 0x11));
+
+  // One file for two units.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("I11-unit17.syx"), "--to", "I11"}).exit_code, 0);
+  WriteBytes(Path("two-units.syx"), Concatenated({ReadBytes(Path("I11-unit17.syx")), ReadBytes(Path("I45.syx"))}));
+  const ToolRun two = Tool({"generate", Path("two.syx"), "--from", Path("two-units.syx") + ":I11", "--amount", "10"});
+  EXPECT_EQ(two.exit_code, 2);
+  EXPECT_EQ(two.err,
+            "orvanel-bank: " + Path("two-units.syx") +
+                " holds messages for units 17 and 32, and a JD-800 "
+                "takes only those of its own: write its patches for one unit first, with merge --device-id N\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("two.syx")));
+  const ToolRun bad = Tool({"merge", Path("bad.syx"), Path("unit17.syx"), "--device-id", "33"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.err, "orvanel-bank: --device-id takes the unit number that the JD-800 shows, 17 to 32\n");
 }
 
 TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
