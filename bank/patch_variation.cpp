@@ -70,8 +70,14 @@ void PatchVariation::Vary(const PatchImage& parent, Patch child) const {
 void PatchVariation::FromPatch(std::span<const std::uint8_t, PatchSize> parent, Bank& bank) const {
   PatchImage image;
   std::copy(parent.begin(), parent.end(), image.begin());
-  std::copy(image.begin(), image.end(), PatchOf(bank, 1).begin());
-  for (std::size_t k = 2; k <= PatchCount; ++k) Vary(image, PatchOf(bank, k));
+  FromPatches({&image, 1}, bank);
+}
+
+void PatchVariation::FromPatches(std::span<const PatchImage> parents, Bank& bank) const {
+  const std::size_t count = std::min(parents.size(), PatchCount);
+  for (std::size_t k = 1; k <= count; ++k)
+    std::copy(parents[k - 1].begin(), parents[k - 1].end(), PatchOf(bank, k).begin());
+  for (std::size_t k = count + 1; k <= PatchCount; ++k) Vary(parents[(k - count - 1) % count], PatchOf(bank, k));
 }
 
 void PatchVariation::FromBank(const Bank& source, Bank& bank) const {

@@ -50,6 +50,11 @@ class PatchVariation {
   // Patch I11 of `bank` is `parent` itself; I12..I88 are variations of it,
   // in that order.
   void FromPatch(std::span<const std::uint8_t, PatchSize> parent, Bank& bank) const;
+  // The k parents (1 to 64) themselves first, in their order, then a
+  // variation of each in turn until the bank is full: with three, I11..I13
+  // are the parents, I14 varies the first, I15 the second, I16 the third,
+  // I17 the first again, and so on to I88.
+  void FromPatches(std::span<const PatchImage> parents, Bank& bank) const;
   // Patch k of `bank` a variation of patch k of `source`, k = 1..64 in order.
   void FromBank(const Bank& source, Bank& bank) const;
 

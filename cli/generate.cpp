@@ -4,10 +4,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bank/dt1_message.h"
 #include "bank/patch_randomizer.h"
 #include "bank/patch_variation.h"
-#include "bank/dt1_message.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/patch_settings.h"
@@ -19,8 +20,9 @@ namespace orvanel {
 namespace {
 
 constexpr Option FromOption{"--from", "SOURCE", "FILE or FILE:PATCH",
-                            "vary the patch SOURCE names (FILE:I23, or a file of one patch), or each patch of "
-                            "a bank FILE in its own slot (default: draw afresh)"};
+                            "vary the patch SOURCE names (FILE:I23, or a file of one patch); the patches of a "
+                            "FILE of a few, each in turn after them all; or each patch of a bank FILE in its own "
+                            "slot (default: draw afresh)"};
 constexpr Option AmountOption{"--amount", "PERCENT", "a whole number of percent from 0 to 100",
                               "with --from: 0 copies, 100 draws afresh by the rules, and between them about "
                               "that share of the drawn bytes on a scale moves, each a short way, and far fewer of "
@@ -103,8 +105,12 @@ int Run(const Arguments& arguments) {
     GenerateBank(bank);
   } else if (source->patch) {
     variation->FromPatch(source->patch->image, bank);
-  } else {
+  } else if (source->file.whole_bank) {
     variation->FromBank(BankOf(source->file), bank);
+  } else {
+    std::vector<PatchImage> patches;
+    for (const FilePatch& patch : source->file.patches) patches.push_back(patch.image);
+    variation->FromPatches(patches, bank);
   }
   // A set byte takes its value in place of what was drawn for it: every
   // other byte is as it would have been without.

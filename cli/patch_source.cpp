@@ -76,23 +76,23 @@ SourceName ParseSource(std::string_view source) {
   return {std::string(source.substr(0, colon)), ParsePatch(source.substr(colon + 1))};
 }
 
-Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool whole_bank) {
+Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool several) {
   Source read{std::move(file), {}};
   const std::string& path = read.file.path;
   if (patch) {
     read.patch = read.file.Patch(*patch);
   } else if (read.file.patches.size() == 1) {
     read.patch = read.file.patches.front();
-  } else if (!(whole_bank && read.file.whole_bank)) {
+  } else if (!several) {
     throw UsageError(path + ": holds " + std::to_string(read.file.patches.size()) + " patches (" + read.file.List() +
-                     ")" + (whole_bank ? " but not a whole bank" : "") + ": name one as " + path + ":PATCH");
+                     "): name one as " + path + ":PATCH");
   }
   return read;
 }
 
-Source ReadSource(std::string_view source, bool whole_bank) {
+Source ReadSource(std::string_view source, bool several) {
   const SourceName name = ParseSource(source);
-  return SourceOf(ReadPatchFile(name.path), name.patch, whole_bank);
+  return SourceOf(ReadPatchFile(name.path), name.patch, several);
 }
 
 }  // namespace orvanel

@@ -42,14 +42,14 @@ PatchFile ReadPatchFile(const std::string& path);
 PatchFile PatchFileOf(const std::string& path, const SysexCheck& check);
 
 // A SOURCE: "FILE:PATCH" stands for that patch of FILE, "FILE" for the one
-// patch the file holds or, where `whole_bank` allows, for a whole bank. Only
-// a patch's name after the last ':' splits it, so that "take 12:30.syx" and
-// "C:\bank.syx" are files.
+// patch the file holds or, where `several` allows, for all its patches (a
+// whole bank among them). Only a patch's name after the last ':' splits it,
+// so that "take 12:30.syx" and "C:\bank.syx" are files.
 struct Source {
   PatchFile file;
-  std::optional<FilePatch> patch;  // none for a whole bank
+  std::optional<FilePatch> patch;  // none for all the file's patches
 };
-Source ReadSource(std::string_view source, bool whole_bank);
+Source ReadSource(std::string_view source, bool several);
 
 // The device ID for a file of the patches of `files`: `given` when it is,
 // else the one their messages carry, so that the JD-800 they were for takes
@@ -64,6 +64,6 @@ struct SourceName {
   std::optional<PatchPlace> patch;
 };
 SourceName ParseSource(std::string_view source);
-Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool whole_bank);
+Source SourceOf(PatchFile file, std::optional<PatchPlace> patch, bool several);
 
 }  // namespace orvanel

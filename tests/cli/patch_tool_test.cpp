@@ -101,6 +101,33 @@ TEST_F(PatchTool, VariationsOfABankCopyAtZeroAndDrawAsGenerateAtHundred) {
   EXPECT_EQ(ReadBytes(Path("fresh.syx")), ReadBytes(Path("plain.syx")));
 }
 
+// A file of a few keepers: the keepers, then variations of each in turn, in
+// the order the file holds them, the temporary patch first.
+TEST_F(PatchTool, VariationsOfAFewPatchesFollowThemEachInTurn) {
+  ASSERT_EQ(Tool({"merge", Path("keepers.syx"), Path("bank.syx") + ":I45", Path("bank.syx") + ":I12", "--at", "I31"})
+                .exit_code,
+            0);
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("temporary.syx")}).exit_code, 0);
+  WriteBytes(Path("keepers.syx"), Concatenated({ReadBytes(Path("keepers.syx")), ReadBytes(Path("temporary.syx"))}));
+  const std::vector<PatchImage> keepers = {SlotOf(bank, 63), SlotOf(bank, 28), SlotOf(bank, 1)};
+
+  ASSERT_EQ(Tool({"generate", Path("copies.syx"), "--from", Path("keepers.syx"), "--amount", "0"}).exit_code, 0);
+  const Memory copies(ReadBytes(Path("copies.syx")));
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    EXPECT_EQ(copies.Slot(slot), keepers[slot < 3 ? slot : (slot - 3) % 3]) << PatchNumber(slot);
+  }
+
+  const ToolRun run = Tool({"generate", Path("v.syx"), "--from", Path("keepers.syx"), "--amount", "10", "--seed", "8"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "seed 8\n");
+  const Memory varied(ReadBytes(Path("v.syx")));
+  for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(varied.Slot(slot), keepers[slot]);
+  std::size_t differ = 0;
+  for (std::size_t slot = 3; slot < PatchCount; ++slot) differ += varied.Slot(slot) != copies.Slot(slot) ? 1 : 0;
+  EXPECT_EQ(differ, PatchCount - 3);
+  EXPECT_EQ(Tool({"check", "--rules", Path("v.syx")}).exit_code, 0);
+}
+
 TEST_F(PatchTool, KeepHoldsGroupsAndTones) {
   ASSERT_EQ(Tool({"generate", Path("v.syx"), "--from", Path("bank.syx"), "--amount", "100", "--keep", "tvf,effects",
                   "--keep", "b"}).exit_code,
@@ -658,14 +685,15 @@ TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
       {{"show", Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"generate", out, "--from", Path("missing.syx"), "--amount", "10"}, "missing.syx: cannot read: "},
       {{"extract", Path("broken.syx"), "I11", out},
-       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n", 1},
-      {{"show", Path("broken.syx")}, "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"show", Path("broken.syx")},
+       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
        1},
       {{"extract", Path("two.syx"), "I13", out}, "two.syx: no whole patch I13 in it (it holds I11, I12)\n"},
       {{"extract", Path("two.syx"), "temporary", out}, "two.syx: no whole patch temporary in it (it holds I11, I12)\n"},
-      {{"merge", out, Path("two.syx")}, "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") +
-                                            ":PATCH\n"},
-      {{"generate", out, "--from", Path("two.syx"), "--amount", "10"}, "but not a whole bank: name one as "},
+      {{"merge", out, Path("two.syx")},
+       "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") + ":PATCH\n"},
       {{"generate", out, "--from", bank_file, "--amount", "10", "--keep", "tvf,tfv"},
        "--keep: no lock is called 'tfv'; " + locks},
       {{"generate", out, "--from", bank_file, "--amount", "10", "--keep", "E"}, "no lock is called 'E'; " + locks},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "bank/parameter_table.h"
 #include "bank/patch_randomizer.h"
@@ -99,6 +100,58 @@ TEST(PatchVariation, KeepsTheNameAndEveryFixedByteOfTheSourceAndI11IsIt) {
       EXPECT_EQ(card_kept, 0U);
     }
   }
+}
+
+// A few keepers: themselves, then a variation of each in turn to the end.
+TEST(PatchVariation, FromSomePatchesTheyComeFirstThenEachVariedInTurn) {
+  const std::vector<PatchImage> keepers = {RandomImage(21), RandomImage(22), ForeignPatch()};
+  Bank copies{};
+  PatchVariation(0, {}).FromPatches(keepers, copies);
+  for (std::size_t k = 1; k <= PatchCount; ++k) {
+    const std::size_t parent = k <= 3 ? k - 1 : (k - 4) % 3;
+    EXPECT_EQ(PatchImageOf(copies, k), keepers[parent]) << "patch " << k;
+  }
+
+  // Varied, each in its turn: the parents are I11..I13 byte for byte, and a
+  // variation at a low amount stays nearer its own parent than the others.
+  Bank varied{};
+  RandSeed(4);
+  PatchVariation(5, {}).FromPatches(keepers, varied);
+  const auto differing = [](const PatchImage& a, const PatchImage& b) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < PatchSize; ++i) count += a[i] != b[i] ? 1 : 0;
+    return count;
+  };
+  for (std::size_t k = 1; k <= PatchCount; ++k) {
+    const PatchImage child = PatchImageOf(varied, k);
+    if (k <= 3) {
+      EXPECT_EQ(child, keepers[k - 1]);
+      continue;
+    }
+    const std::size_t own = (k - 4) % 3;
+    for (std::size_t other = 0; other < keepers.size(); ++other) {
+      if (other != own) {
+        EXPECT_LT(differing(child, keepers[own]), differing(child, keepers[other])) << "patch " << k;
+      }
+    }
+  }
+
+  // One parent is FromPatch, draw for draw; 64 are copied and draw nothing.
+  Bank one{};
+  RandSeed(6);
+  PatchVariation(30, {}).FromPatches(std::span(keepers).first(1), one);
+  Bank from_patch{};
+  RandSeed(6);
+  PatchVariation(30, {}).FromPatch(keepers[0], from_patch);
+  EXPECT_EQ(one, from_patch);
+  const Bank source = SeededBank(9);
+  std::vector<PatchImage> all;
+  for (std::size_t k = 1; k <= PatchCount; ++k) all.push_back(PatchImageOf(source, k));
+  RecordingRandom random(RecordingRandom::Answer::Zero);
+  Bank full{};
+  PatchVariation(50, {}).FromPatches(all, full);
+  EXPECT_EQ(full, source);
+  EXPECT_TRUE(random.counts.empty());
 }
 
 TEST(PatchVariation, AmountZeroCopies) {
