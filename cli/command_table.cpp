@@ -14,6 +14,7 @@ extern const Command CheckCommand;
 extern const Command ShowCommand;
 extern const Command ExtractCommand;
 extern const Command MergeCommand;
+extern const Command NameCommand;
 extern const Command PortsCommand;
 extern const Command SendCommand;
 extern const Command AuditionCommand;
@@ -22,8 +23,8 @@ extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 10> Table = {
-    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand,
+constexpr std::array<const Command*, 11> Table = {
+    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand,  &NameCommand,
     &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &ExportCommand,
 };
 

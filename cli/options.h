@@ -58,6 +58,15 @@ inline constexpr Option WrittenDeviceIdOption{"--device-id", "N", "the unit numb
 // The device ID byte, 10..1F, when the option (either of the two) is given.
 std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments, const Option& option = DeviceIdOption);
 
+inline constexpr Option NameOption{"--name", "NAME", "a name of up to 16 characters that the JD-800 shows",
+                                   "the name of the patch it writes, up to 16 characters that the JD-800 shows "
+                                   "(default: the patch's own)"};
+// `text` as a patch's name; a usage error that says why it cannot be one,
+// after `what`: "--name: a name has at most 16 characters, ...".
+std::string CheckedPatchName(std::string_view text, std::string_view what);
+// The name that --name gives, if it is given.
+std::optional<std::string> ReadPatchName(const Arguments& arguments);
+
 inline constexpr Option TimeoutOption{"--timeout", "S", "whole seconds from 1 to 3600",
                                       "end after S seconds with no message, 1 to 3600 (default: 10 s)"};
 std::chrono::seconds ReadTimeout(const Arguments& arguments);

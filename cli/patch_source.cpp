@@ -42,9 +42,9 @@ PatchFile PatchFileOf(const std::string& path, const SysexCheck& check) {
   return file;
 }
 
-PatchFile ReadPatchFile(const std::string& path) {
+PatchFile ReadPatchFile(const std::string& path, std::vector<std::uint8_t>* kept) {
   SysexCheck check(false);
-  ReadInto(path, check);
+  ReadInto(path, check, kept);
   check.Finish();
   return PatchFileOf(path, check);
 }

@@ -477,6 +477,186 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
   EXPECT_TRUE(check.out.ends_with(Path("keepers.syx") + ": valid\n")) << check.out;
 }
 
+// Keepers that grow: each merge --append adds after the last patch, and a
+// file grown one keeper at a time is the file merged at once.
+TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
+  const std::string keepers = Path("keepers.syx");
+  const ToolRun first = Tool({"merge", keepers, Path("bank.syx") + ":I23", "--append", "--name", "Klmba Lead"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, "I11  Klmba Lead        from " + Path("bank.syx") + ":I23\n");
+  const ToolRun more = Tool({"merge", keepers, Path("bank.syx") + ":I31", Path("bank.syx") + ":I45", "--append"});
+  ASSERT_EQ(more.exit_code, 0) << more.err;
+  EXPECT_EQ(more.out, "I12  www.orvanel.org   from " + Path("bank.syx") + ":I31\nI13  www.orvanel.org   from " +
+                          Path("bank.syx") + ":I45\n");
+  PatchImage named = SlotOf(bank, 10);
+  SetPatchName(named, "Klmba Lead");
+  Bytes three(named.begin(), named.end());
+  for (const std::size_t slot : {16U, 28U}) {  // I31, I45
+    const PatchImage patch = SlotOf(bank, slot);
+    three.insert(three.end(), patch.begin(), patch.end());
+  }
+  Bytes at_once;  // in 256-byte messages from I11, as merge writes three patches
+  for (std::size_t at = 0; at < three.size(); at += 256) {
+    const Bytes message = Dt1(SlotAddress(0) + static_cast<std::uint32_t>(at), three.data() + at,
+                              std::min<std::size_t>(256, three.size() - at));
+    at_once.insert(at_once.end(), message.begin(), message.end());
+  }
+  EXPECT_EQ(ReadBytes(keepers), at_once);
+
+  // Whatever else OUT holds stays as it is, byte for byte, before the
+  // patches added: the temporary patch, slots apart.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("other.syx")}).exit_code, 0);
+  ASSERT_EQ(Tool({"merge", Path("apart.syx"), Path("bank.syx") + ":I12", "--at", "I15"}).exit_code, 0);
+  const Bytes other = Concatenated(
+      {ReadBytes(Path("other.syx")), PatchMessages(SlotAddress(0), SlotOf(bank, 5)), ReadBytes(Path("apart.syx"))});
+  WriteBytes(Path("other.syx"), other);
+  const ToolRun after = Tool({"merge", Path("other.syx"), Path("bank.syx") + ":I13", "--append"});
+  ASSERT_EQ(after.exit_code, 0) << after.err;
+  EXPECT_EQ(after.out, "I16  www.orvanel.org   from " + Path("bank.syx") + ":I13\n");
+  EXPECT_EQ(ReadBytes(Path("other.syx")), Concatenated({other, PatchMessages(SlotAddress(5), SlotOf(bank, 2))}));
+  EXPECT_EQ(Tool({"check", Path("other.syx")}).exit_code, 0);
+
+  // A file with no slot, the temporary patch alone: from I11.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("temporary.syx")}).exit_code, 0);
+  const Bytes temporary = ReadBytes(Path("temporary.syx"));
+  ASSERT_EQ(Tool({"merge", Path("temporary.syx"), Path("bank.syx") + ":I14", "--append"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("temporary.syx")),
+            Concatenated({temporary, PatchMessages(SlotAddress(0), SlotOf(bank, 3))}));
+
+  // What does not fit, a broken OUT, units apart: refused, OUT as it was.
+  ASSERT_EQ(
+      Tool({"merge", Path("end.syx"), Path("bank.syx") + ":I11", Path("bank.syx") + ":I12", "--at", "I86"}).exit_code,
+      0);
+  ASSERT_EQ(Tool({"merge", Path("full.syx"), Path("bank.syx") + ":I11", "--at", "I88"}).exit_code, 0);
+  Bytes broken = ReadBytes(keepers);
+  broken[20] ^= 1;
+  WriteBytes(Path("broken.syx"), broken);
+  WriteBytes(Path("unit32.syx"), Dt1Messages(SlotAddress(0), SlotOf(bank, 0), 0x1F));
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+    int exit_code = 2;
+  };
+  const Refusal refusals[] = {
+      {{"merge", Path("end.syx"), Path("bank.syx") + ":I11", Path("bank.syx") + ":I12", "--append"},
+       "merge: 2 patches do not fit from I88 to I88, which is 1 slot\n"},
+      {{"merge", Path("full.syx"), Path("bank.syx") + ":I11", "--append"},
+       "merge: " + Path("full.syx") + " holds I88, the last slot: nothing fits after it\n"},
+      {{"merge", Path("broken.syx"), Path("bank.syx") + ":I11", "--append"},
+       Path("broken.syx") + ": not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"merge", Path("unit32.syx"), Path("bank.syx") + ":I11", "--append"},
+       "the sources are for units 32 and 17, and a JD-800 takes only those of its own: name the one to write for "
+       "with --device-id N\n"},
+      {{"merge", Path("unit32.syx"), Path("bank.syx") + ":I11", "--append", "--device-id", "17"},
+       "merge: " + Path("unit32.syx") +
+           " is for unit 32, and --append keeps it so: --device-id would make it a file "
+           "for two units\n"},
+      {{"merge", keepers, Path("bank.syx") + ":I11", "--append", "--at", "I20"},
+       "merge: --append writes after the last patch OUT holds, --at from a slot: give one\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const std::string& out = refusal.arguments[1];
+    const Bytes before = ReadBytes(out);
+    const ToolRun run = Tool(refusal.arguments);
+    EXPECT_EQ(run.exit_code, refusal.exit_code) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_EQ(run.err, "orvanel-bank: " + refusal.says);
+    EXPECT_EQ(ReadBytes(out), before);
+  }
+  // The unit OUT is for, named: its own patches and the added ones for it.
+  ASSERT_EQ(Tool({"merge", Path("unit32.syx"), Path("bank.syx") + ":I12", "--append", "--device-id", "32"}).exit_code,
+            0);
+  EXPECT_EQ(ReadBytes(Path("unit32.syx")), Dt1Messages(SlotAddress(0), std::span(bank).first(2 * PatchSize), 0x1F));
+}
+
+TEST_F(PatchTool, NameRenamesAPatchInPlaceAndNothingElse) {
+  const Bytes before = ReadBytes(Path("bank.syx"));
+  const ToolRun run = Tool({"name", Path("bank.syx"), "i23", "Fat Bass 1991"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "I23  Fat Bass 1991     was www.orvanel.org\n");
+  Bank renamed = bank;
+  SetPatchName(std::span(renamed).subspan(10 * PatchSize, PatchSize), "Fat Bass 1991");
+  EXPECT_EQ(ReadBytes(Path("bank.syx")), FileOf(renamed, Path("expected.syx")));
+  const ToolRun shown = Tool({"show", Path("bank.syx"), "I23"});
+  EXPECT_TRUE(shown.out.starts_with("I23  Fat Bass 1991   \n")) << shown.out;
+  EXPECT_EQ(Tool({"check", "--rules", Path("bank.syx")}).exit_code, 0);
+
+  // A keeper's temporary patch, and a name of every sign the display shows.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("one.syx")}).exit_code, 0);
+  ASSERT_EQ(Tool({"name", Path("one.syx"), "temporary", "!\"#$%&'()*+,-./:"}).exit_code, 0);
+  PatchImage signs = SlotOf(bank, 0);
+  SetPatchName(signs, "!\"#$%&'()*+,-./:");
+  EXPECT_EQ(ReadBytes(Path("one.syx")), PatchMessages(TemporaryPatchAddress, signs));
+
+  Bytes broken = ReadBytes(Path("bank.syx"));
+  broken[264] ^= 1;
+  WriteBytes(Path("broken.syx"), broken);
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+    int exit_code = 2;
+  };
+  const std::string takes =
+      "it takes the letters A-Z and a-z, the digits, the blank and ! \" # $ % & ' ( ) * + , - . / "
+      ": ; < = > ? @ [ \\ ] ^ _ ` { | }\n";
+  const Refusal refusals[] = {
+      {{"name", Path("bank.syx"), "I23", "Seventeen letters"},
+       "name: a name has at most 16 characters, and 'Seventeen letters' has 17\n"},
+      {{"name", Path("bank.syx"), "I23", "Bass~"}, "name: the JD-800 shows no '~' in a name: " + takes},
+      {{"name", Path("bank.syx"), "I23", "Caf\u00e9"}, "name: the JD-800 shows no '\u00e9' in a name: " + takes},
+      {{"name", Path("bank.syx"), "I23", "Tab\tBass"}, "name: the JD-800 shows no '\t' in a name: "},
+      {{"name", Path("bank.syx"), "I90", "Bass"}, "'I90' is no patch: name one from I11 to I88, or temporary\n"},
+      {{"name", Path("one.syx"), "I11", "Bass"}, Path("one.syx") + ": no whole patch I11 in it (it holds temporary)\n"},
+      {{"name", Path("broken.syx"), "I11", "Bass"},
+       Path("broken.syx") + ": not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"name", Path("bank.syx"), "I23"}, "name takes FILE PATCH NAME\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const Bytes file = ReadBytes(refusal.arguments[1]);
+    const ToolRun refused = Tool(refusal.arguments);
+    EXPECT_EQ(refused.exit_code, refusal.exit_code) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_TRUE(refused.err.starts_with("orvanel-bank: " + refusal.says)) << refused.err;
+    EXPECT_EQ(ReadBytes(refusal.arguments[1]), file);
+  }
+  const ToolRun missing = Tool({"name", Path("missing.syx"), "I11", "Bass"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing.syx")));
+}
+
+TEST_F(PatchTool, ExtractAndMergeNameThePatchTheyWrite) {
+  const ToolRun extracted = Tool({"extract", Path("bank.syx"), "I23", Path("t.syx"), "--name", "Klmba Atk"});
+  ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
+  EXPECT_EQ(extracted.out, "temporary  Klmba Atk         from " + Path("bank.syx") + ":I23\n");
+  PatchImage named = SlotOf(bank, 10);
+  SetPatchName(named, "Klmba Atk");
+  EXPECT_EQ(ReadBytes(Path("t.syx")), PatchMessages(TemporaryPatchAddress, named));
+
+  const ToolRun merged = Tool({"merge", Path("m.syx"), Path("t.syx"), "--at", "I14", "--name", "Tuba Slap"});
+  ASSERT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(merged.out, "I14  Tuba Slap         from " + Path("t.syx") + "\n");
+  SetPatchName(named, "Tuba Slap");
+  EXPECT_EQ(ReadBytes(Path("m.syx")), PatchMessages(SlotAddress(3), named));
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Refusal refusals[] = {
+      {{"merge", Path("out.syx"), Path("t.syx"), Path("bank.syx") + ":I11", "--name", "Two"},
+       "merge: --name names the one patch it writes, and it writes 2: name each with orvanel-bank name\n"},
+      {{"extract", Path("bank.syx"), "I23", Path("out.syx"), "--name", "www.orvanel.org.uk"},
+       "--name: a name has at most 16 characters, and 'www.orvanel.org.uk' has 18\n"},
+      {{"merge", Path("out.syx"), Path("t.syx"), "--name", "\u2665"}, "--name: the JD-800 shows no '\u2665' in a name"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const ToolRun refused = Tool(refusal.arguments);
+    EXPECT_EQ(refused.exit_code, 2) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_TRUE(refused.err.starts_with("orvanel-bank: " + refusal.says)) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.syx")));
+  }
+}
+
 TEST_F(PatchTool, ExtractAndMergeReplaceAFileOnlyWithForce) {
   WriteBytes(Path("old.syx"), {1, 2, 3});
   const std::vector<std::vector<std::string>> commands = {
