@@ -284,8 +284,7 @@ PatchSettings ReadSettings(std::span<const std::string> texts) {
     if (ParameterRules[named.row].form.kind == ShownKind::Text) {
       // The name, as it stands after '=': leading blanks are part of it.
       if (const auto problem = PatchNameProblem(value)) throw SettingError(std::string(NameOfName) + ": " + *problem);
-      std::array<std::uint8_t, PatchNameSize> name;
-      SetPatchName(name, value);
+      const std::array<std::uint8_t, PatchNameSize> name = PatchNameBytes(value);
       if (settings.name && *settings.name != name) {
         throw SettingError(std::string(NameOfName) + " is set to two names: give one");
       }

@@ -26,8 +26,7 @@ int Run(const Arguments& arguments) {
   std::vector<std::uint8_t> bytes;
   const PatchFile file = ReadPatchFile(path, &bytes);
   const FilePatch& patch = file.Patch(place);
-  std::array<std::uint8_t, PatchNameSize> named;
-  SetPatchName(named, name);
+  const std::array<std::uint8_t, PatchNameSize> named = PatchNameBytes(name);
   // Every message that writes the name says the new one, and nothing else of
   // the file changes; the file is replaced whole, in one step, or not at all.
   OverwriteDt1Data(bytes, place.Address(), named);

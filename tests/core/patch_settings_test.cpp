@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "bank/parameter_table.h"
 #include "bank/patch_image.h"
 #include "bank/patch_randomizer.h"
+#include "bank/shown_value.h"
 #include "runtime/random.h"
 
 namespace orvanel {
@@ -183,6 +185,20 @@ TEST(PatchSettings, RefuseWithTheReasonInAnyOrder) {
     EXPECT_TRUE(Refusal(c.texts).starts_with(c.says)) << Refusal(c.texts);
     std::vector<std::string> reversed(c.texts.rbegin(), c.texts.rend());
     EXPECT_NE(Refusal(reversed), "taken");
+  }
+}
+
+// Every name that show prints, in its text and its TSV, is a parameter's:
+// set, or refused as the rules hold it, never unknown.
+TEST(PatchSettings, KnowEveryNameShowPrints) {
+  std::vector<std::string> names;
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    names.emplace_back(Parameters[row].name);
+    names.emplace_back(ShownName(row));
+  }
+  for (const std::string& name : names) {
+    const std::string says = Refusal({name + "=?"});
+    EXPECT_FALSE(says.starts_with("no parameter") || says.starts_with("'")) << name << ": " << says;
   }
 }
 
