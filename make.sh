@@ -141,6 +141,7 @@ case "${1:-}" in
     build/release/bench/core_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true
     bench/bank_tool.sh build/release/orvanel-bank
+    bench/waveform_share.sh build/release/orvanel-bank
     bench/startup.sh build/release
     bench/midi_send.sh build/release/orvanel-bank build/release/tests/midi/virtual_jd800_jack
     # The Windows programs under Wine: start-up against a bare Win32

@@ -31,4 +31,30 @@ std::vector<std::uint8_t> Dt1Messages(std::uint32_t address, std::span<const std
   return out;
 }
 
+void OverwriteDt1Data(std::span<std::uint8_t> file, std::uint32_t address, std::span<const std::uint8_t> data) {
+  constexpr std::size_t HeaderSize = 8;
+  for (std::size_t start = 0; start < file.size();) {
+    const std::span<std::uint8_t> rest = file.subspan(start);
+    const auto end = std::find(rest.begin(), rest.end(), SysexEnd);
+    const std::size_t size = static_cast<std::size_t>(end - rest.begin());
+    const bool dt1 = rest[0] == SysexStart && end != rest.end() && size >= HeaderSize + 2 && rest[1] == RolandId &&
+                     rest[3] == Jd800ModelId && rest[4] == DataSet1;
+    if (!dt1) {
+      ++start;
+      continue;
+    }
+    const std::uint32_t first = LinearAddress(rest[5], rest[6], rest[7]);
+    const std::span<std::uint8_t> written = rest.subspan(HeaderSize, size - HeaderSize - 1);
+    bool changed = false;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      const std::uint32_t at = first + static_cast<std::uint32_t>(i);
+      if (at < address || at - address >= data.size()) continue;
+      written[i] = data[at - address];
+      changed = true;
+    }
+    if (changed) rest[size - 1] = RolandChecksum(first, written);
+    start += size + 1;
+  }
+}
+
 }  // namespace orvanel

@@ -28,4 +28,11 @@ void AppendDt1(std::vector<std::uint8_t>& out, std::uint32_t address, std::span<
 std::vector<std::uint8_t> Dt1Messages(std::uint32_t address, std::span<const std::uint8_t> bytes,
                                       std::uint8_t device = DeviceId);
 
+// Writes `data` over what the DT1 messages of `file` write from `address` on,
+// in every message that writes there (a later one wins in the instrument,
+// and must say the same), and mends those messages' checksums; every other
+// byte of the file stays as it is. Bytes that are no JD-800 DT1 message are
+// passed over.
+void OverwriteDt1Data(std::span<std::uint8_t> file, std::uint32_t address, std::span<const std::uint8_t> data);
+
 }  // namespace orvanel

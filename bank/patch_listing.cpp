@@ -49,24 +49,6 @@ std::size_t BlockStart(ParameterBlock block, std::size_t tone) {
   return block == ParameterBlock::Common ? 0 : CommonBlockSize + tone * ToneBlockSize;
 }
 
-// A value's line in the text: a value of two bytes is named by what their
-// rows' names share ("WG Waveform").
-constexpr std::string_view LineName(std::size_t row) {
-  const std::string_view name = Parameters[row].name;
-  if (ParameterRules[row].high_row == NoRow) return name;
-  const std::string_view high = Parameters[ParameterRules[row].high_row].name;
-  std::size_t shared = 0;
-  while (shared < name.size() && shared < high.size() && name[shared] == high[shared]) ++shared;
-  while (shared > 0 && name[shared - 1] == ' ') --shared;
-  return name.substr(0, shared);
-}
-static_assert([] {
-  for (std::size_t row = 0; row < Parameters.size(); ++row) {
-    if (LineName(row).empty()) return false;
-  }
-  return true;
-}(), "the rows of a value of two bytes must have names that share a beginning");
-
 // The group's name on its first row only, then the value's name.
 void StartTextRow(std::string& out, std::string_view& group, std::size_t row) {
   const std::size_t start = out.size();
@@ -74,7 +56,7 @@ void StartTextRow(std::string& out, std::string_view& group, std::size_t row) {
   if (Parameters[row].group != group) out += Parameters[row].group;
   group = Parameters[row].group;
   PadTo(out, start, GroupWidth);
-  out += LineName(row);
+  out += ShownName(row);
   PadTo(out, start, GroupWidth + NameWidth);
 }
 
@@ -84,7 +66,6 @@ std::span<const std::uint8_t> BlockOf(const PatchImage& patch, ParameterBlock bl
 
 }  // namespace
 
-std::string_view ListedName(std::size_t row) { return LineName(row); }
 
 void AppendPatchText(std::string& out, std::string_view where, const PatchImage& patch) {
   out += where;

@@ -13,10 +13,6 @@ namespace orvanel {
 
 inline constexpr std::string_view PatchTsvHeader = "patch\tblock\ttone\toffset\tparameter\tvalue\tshown\n";
 
-// The name of row `row`'s line in the text: the parameter's own, or for a
-// value of two bytes what their rows' names share ("WG Waveform").
-std::string_view ListedName(std::size_t row);
-
 // `where` names the patch: "I23" or "temporary". A value of two bytes, the
 // waveform, is one line.
 void AppendPatchText(std::string& out, std::string_view where, const PatchImage& patch);

@@ -10,18 +10,20 @@ namespace {
 
 constexpr std::string_view ToneLetters[ToneBlockCount] = {"A", "B", "C", "D"};
 
-// The effects, each also a lock of its own: the parameters whose names begin
-// so. The group "effects" holds them all, and the sequence, switches and
-// balance of both effect groups besides.
-struct EffectLock {
+// Parts of a group, each a lock of its own: the parameters whose names begin
+// so. The group "effects" holds every effect, and the sequence, switches and
+// balance of both effect groups besides; "wg" holds the waveform, its source
+// and number, and how it is played.
+struct PartLock {
+  std::string_view group;
   std::string_view lock;
   std::string_view prefix;
 };
-constexpr EffectLock EffectLocks[] = {
-    {"distortion", "Distortion "}, {"phaser", "Phaser "}, {"spectrum", "Spectrum "}, {"enhancer", "Enhancer "},
-    {"delay", "Delay "},           {"chorus", "Chorus "}, {"reverb", "Reverb "},
+constexpr PartLock PartLocks[] = {
+    {"effects", "distortion", "Distortion "}, {"effects", "phaser", "Phaser "}, {"effects", "spectrum", "Spectrum "},
+    {"effects", "enhancer", "Enhancer "},     {"effects", "delay", "Delay "},   {"effects", "chorus", "Chorus "},
+    {"effects", "reverb", "Reverb "},         {"wg", "waveform", "WG Wave"},
 };
-constexpr std::string_view EffectsGroup = "effects";
 
 std::optional<std::size_t> ToneOfLetter(std::string_view name) {
   for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
@@ -52,8 +54,8 @@ std::vector<std::string_view> LockNames() {
   for (const Parameter& row : Parameters) {
     if (std::find(names.begin(), names.end(), row.group) != names.end()) continue;
     names.push_back(row.group);
-    if (row.group == EffectsGroup) {
-      for (const EffectLock& effect : EffectLocks) names.push_back(effect.lock);
+    for (const PartLock& part : PartLocks) {
+      if (part.group == row.group) names.push_back(part.lock);
     }
   }
   names.insert(names.end(), std::begin(ToneLetters), std::end(ToneLetters));
@@ -67,9 +69,9 @@ std::optional<PatchLocks> LockedBytes(std::string_view name) {
     for (std::size_t i = first; i < first + ToneBlockSize; ++i) locks.set(i);
     return locks;
   }
-  for (const EffectLock& effect : EffectLocks) {
-    if (SameLetters(name, effect.lock)) {
-      return BytesOfRows([&](const Parameter& row) { return row.name.starts_with(effect.prefix); });
+  for (const PartLock& part : PartLocks) {
+    if (SameLetters(name, part.lock)) {
+      return BytesOfRows([&](const Parameter& row) { return row.name.starts_with(part.prefix); });
     }
   }
   const PatchLocks locks = BytesOfRows([&](const Parameter& row) { return SameLetters(row.group, name); });

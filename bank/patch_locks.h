@@ -1,6 +1,6 @@
 // What `--keep` holds still in a variation: the groups of the parameter table
 // (in every tone block, for a tone parameter), each effect of the effects
-// group, and whole tone blocks A to D.
+// group, the waveforms of the WG group, and whole tone blocks A to D.
 #pragma once
 
 #include <bitset>
@@ -17,7 +17,7 @@ namespace orvanel {
 using PatchLocks = std::bitset<PatchSize>;
 
 // The names a lock goes by: the groups in the table's order, each effect after
-// "effects", then A, B, C, D.
+// "effects" and "waveform" after "wg", then A, B, C, D.
 std::vector<std::string_view> LockNames();
 
 // The bytes the lock `name`, in any case, holds; nothing for a name that is

@@ -37,4 +37,10 @@ void SetPatchName(std::span<std::uint8_t> patch, std::string_view name) {
   }
 }
 
+std::array<std::uint8_t, PatchNameSize> PatchNameBytes(std::string_view name) {
+  std::array<std::uint8_t, PatchNameSize> bytes;
+  SetPatchName(bytes, name);
+  return bytes;
+}
+
 }  // namespace orvanel

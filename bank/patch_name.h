@@ -2,6 +2,7 @@
 // display shows.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,5 +31,7 @@ std::optional<std::string> PatchNameProblem(std::string_view name);
 // Writes `name` into the first 16 bytes of `patch`, padded with blanks, as the
 // instrument stores it. `name` is one that PatchNameProblem takes.
 void SetPatchName(std::span<std::uint8_t> patch, std::string_view name);
+// The same 16 bytes alone.
+std::array<std::uint8_t, PatchNameSize> PatchNameBytes(std::string_view name);
 
 }  // namespace orvanel

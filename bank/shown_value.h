@@ -256,6 +256,26 @@ static_assert(detail::AreWhole(ParameterRules),
               "every shown form of the parameter table must be one that ParseShown reads, each with() part of "
               "one other parameter's value");
 
+// The name a value goes by where it is shown whole: a value of two bytes by
+// what their rows' names share ("WG Waveform"), any other by its row's name.
+constexpr std::string_view ShownName(std::size_t row) {
+  const std::string_view name = Parameters[row].name;
+  if (ParameterRules[row].high_row == NoRow) return name;
+  const std::string_view high = Parameters[ParameterRules[row].high_row].name;
+  std::size_t shared = 0;
+  while (shared < name.size() && shared < high.size() && name[shared] == high[shared]) ++shared;
+  while (shared > 0 && name[shared - 1] == ' ') --shared;
+  return name.substr(0, shared);
+}
+static_assert(
+    [] {
+      for (std::size_t row = 0; row < Parameters.size(); ++row) {
+        if (ShownName(row).empty()) return false;
+      }
+      return true;
+    }(),
+    "the rows of a value of two bytes must have names that share a beginning");
+
 // Appends `number` in decimal.
 void AppendInteger(std::string& out, int number);
 

@@ -302,14 +302,20 @@ void SysexCheck::CheckRules() {
     bool follows = true;
     for (std::uint32_t offset = 0; offset < PatchSize; ++offset) {
       const auto [kind, rule_value] = PatchByteRules[offset];
-      const bool drawn = kind == RuleKind::Drawn;
-      if (drawn ? values[offset] <= rule_value : values[offset] == rule_value) continue;
+      const std::uint8_t value = values[offset];
+      // A name is the user's own, in any characters the display shows.
+      if (kind == RuleKind::Name    ? IsNameCharacter(static_cast<char>(value))
+          : kind == RuleKind::Drawn ? value <= rule_value
+                                    : value == rule_value) {
+        continue;
+      }
       follows = false;
-      const std::string which = patch.place.Description();
       const AddressSpace::Byte byte = memory_.At(patch.address + offset);
+      const std::string why = kind == RuleKind::Name    ? ", which the display shows in no name"
+                              : kind == RuleKind::Drawn ? ", above its maximum " + std::to_string(rule_value)
+                                                        : ", not its fixed " + std::to_string(rule_value);
       Fault(byte.message, byte.offset,
-            which + " byte " + std::to_string(offset) + " is " + std::to_string(byte.value) +
-                (drawn ? ", above its maximum " : ", not its fixed ") + std::to_string(rule_value));
+            patch.place.Description() + " byte " + std::to_string(offset) + " is " + std::to_string(byte.value) + why);
     }
     if (!follows) ++patches_outside_rules_;
   }

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "cli/nearest.h"
+#include "bank/nearest.h"
 
 namespace orvanel {
 
@@ -14,6 +14,7 @@ extern const Command CheckCommand;
 extern const Command ShowCommand;
 extern const Command ExtractCommand;
 extern const Command MergeCommand;
+extern const Command NameCommand;
 extern const Command PortsCommand;
 extern const Command SendCommand;
 extern const Command AuditionCommand;
@@ -23,9 +24,9 @@ extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 11> Table = {
-    &GenerateCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand,  &PortsCommand,
-    &SendCommand,     &AuditionCommand, &ReceiveCommand, &UndoCommand,    &ExportCommand,
+constexpr std::array<const Command*, 12> Table = {
+    &GenerateCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand, &NameCommand,
+    &PortsCommand,    &SendCommand,     &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =
@@ -66,8 +67,8 @@ const Command* FindCommand(std::string_view name) {
 const Command* NearestCommand(std::string_view name) {
   std::vector<std::string_view> names;
   for (const Command* command : Table) names.push_back(command->name);
-  const std::optional<std::size_t> nearest = Nearest(name, names);
-  return nearest ? Table[*nearest] : nullptr;
+  const std::vector<std::size_t> nearest = NearestNames(name, names, 1);
+  return nearest.empty() ? nullptr : Table[nearest.front()];
 }
 
 std::string UsageText() {

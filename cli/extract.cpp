@@ -16,7 +16,7 @@ namespace {
 constexpr Option ToOption{"--to", "SLOT", "an internal patch, I11 to I88",
                           "write the patch to that internal slot, I11 to I88 (default: to the temporary patch, "
                           "which sounds at once and overwrites no memory)"};
-constexpr const Option* Options[] = {&ToOption, &ForceOption};
+constexpr const Option* Options[] = {&ToOption, &NameOption, &WrittenDeviceIdOption, &ForceOption};
 
 int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::size_t> to = ReadSlot(arguments, ToOption);
@@ -24,12 +24,19 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::string& out = arguments.plain[2];
   const PatchPlace place = ParsePatch(arguments.plain[1]);
 
+  const std::optional<std::uint8_t> device_id = ReadDeviceId(arguments, WrittenDeviceIdOption);
+  const std::optional<std::string> name = ReadPatchName(arguments);
+
   const PatchFile file = ReadPatchFile(path);
   const FilePatch& patch = file.Patch(place);
+  const PatchFile* const files[] = {&file};
+  const std::uint8_t device = DeviceIdOf(files, device_id, &WrittenDeviceIdOption);
+  PatchImage image = patch.image;
+  if (name) SetPatchName(image, *name);
   const PatchPlace destination = to ? PatchPlace::Slot(*to) : PatchPlace::Temporary();
-  WriteToolFile(out, Dt1Messages(destination.Address(), patch.image), arguments.Has(ForceOption));
-  std::cout << destination.Text() << "  " << ShownPatchName(patch.image) << "  from " << path << ":"
-            << patch.place.Text() << "\n";
+  WriteToolFile(out, Dt1Messages(destination.Address(), image, device), arguments.Has(ForceOption));
+  std::cout << destination.Text() << "  " << ShownPatchName(image) << "  from " << path << ":" << patch.place.Text()
+            << "\n";
   return ExitOk;
 }
 
@@ -37,7 +44,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
 
 extern const Command ExtractCommand{"extract",
                                     "writes one patch of a file alone, to the temporary patch or to a slot",
-                                    "FILE PATCH OUT [--to SLOT] [--force]",
+                                    "FILE PATCH OUT [--to SLOT] [--name NAME] [--device-id N] [--force]",
                                     Options,
                                     {3, 3, "takes FILE PATCH OUT"},
                                     false,

@@ -4,10 +4,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bank/dt1_message.h"
 #include "bank/patch_randomizer.h"
 #include "bank/patch_variation.h"
-#include "bank/dt1_message.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/patch_settings.h"
@@ -19,19 +20,24 @@ namespace orvanel {
 namespace {
 
 constexpr Option FromOption{"--from", "SOURCE", "FILE or FILE:PATCH",
-                            "vary the patch SOURCE names (FILE:I23, or a file of one patch), or each patch of "
-                            "a bank FILE in its own slot (default: draw afresh)"};
+                            "vary the patch SOURCE names (FILE:I23, or a file of one patch); the patches of a "
+                            "FILE of a few, each in turn after them all; or each patch of a bank FILE in its own "
+                            "slot (default: draw afresh)"};
 constexpr Option AmountOption{"--amount", "PERCENT", "a whole number of percent from 0 to 100",
                               "with --from: 0 copies, 100 draws afresh by the rules, and between them about "
-                              "that share of the drawn bytes moves, each a short way"};
-constexpr Option KeepOption{"--keep", "LOCKS", "locks separated by commas",
-                            "with --from: hold groups (tvf, effects, reverb, ...) and tones (A..D) as they are, as in "
-                            "--keep tvf,A; may be given again",
-                            true};
-constexpr Option SetOption{"--set", "NAME=VALUE", "NAME=VALUE, as the panel shows them",
-                           "hold a parameter at a value in every patch, both as the panel shows them: "
-                           "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone); may be given again",
-                           true};
+                              "that share of the drawn bytes on a scale moves, each a short way, and far fewer of "
+                              "those that choose a kind of sound (a waveform, an effect's type, a switch)"};
+constexpr Option KeepOption{
+    "--keep", "LOCKS", "locks separated by commas",
+    "with --from: hold groups (tvf, effects, reverb, waveform, ...) and tones (A..D) as they are, as in "
+    "--keep tvf,A; may be given again",
+    true};
+constexpr Option SetOption{
+    "--set", "NAME=VALUE", "NAME=VALUE, as the panel shows them",
+    "hold a parameter at a value in every patch, both as show prints them: "
+    "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone), \"Patch Name=Live Set\"; may be given "
+    "again",
+    true};
 constexpr const Option* Options[] = {&SeedOption,  &SetOption, &FromOption,
                                      &AmountOption, &KeepOption, &ForceOption};
 
@@ -84,7 +90,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
     throw UsageError("--amount and --keep vary a patch: name it with --from");
   }
   if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
-  const std::vector<PatchSetting> settings = ReadSettings(arguments.Values(SetOption));
+  const PatchSettings settings = ReadSetOptions(arguments.Values(SetOption));
   std::optional<PatchVariation> variation;
   std::optional<Source> source;
   if (from) {
@@ -99,15 +105,24 @@ int Run(const Arguments& arguments, Session& /*session*/) {
     GenerateBank(bank);
   } else if (source->patch) {
     variation->FromPatch(source->patch->image, bank);
-  } else {
+  } else if (source->file.whole_bank) {
     variation->FromBank(BankOf(source->file), bank);
+  } else {
+    std::vector<PatchImage> patches;
+    for (const FilePatch& patch : source->file.patches) patches.push_back(patch.image);
+    variation->FromPatches(patches, bank);
   }
   // A set byte takes its value in place of what was drawn for it: every
   // other byte is as it would have been without.
-  ApplySettings(settings, bank);
+  ApplySetOptions(settings, bank);
   // The bank file as the window writes it, byte for byte, but whole or not
-  // at all.
-  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank), arguments.Has(ForceOption));
+  // at all; variations for the unit that their source was for.
+  std::uint8_t device = DeviceId;
+  if (source) {
+    const PatchFile* const files[] = {&source->file};
+    device = DeviceIdOf(files, std::nullopt, nullptr);
+  }
+  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank, device), arguments.Has(ForceOption));
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
   if (!std::cout) throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));

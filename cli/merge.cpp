@@ -1,4 +1,6 @@
-// orvanel-bank merge: patches from several files into consecutive slots.
+// orvanel-bank merge: patches from several files into consecutive slots, of a
+// new file or after the patches of one that is there.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/patch_source.h"
+#include "cli/sysex_file.h"
 #include "cli/tool_file.h"
 
 namespace orvanel {
@@ -15,23 +18,110 @@ namespace {
 
 constexpr Option AtOption{"--at", "SLOT", "an internal patch, I11 to I88",
                           "the slot of the first patch, I11 to I88 (default: I11)"};
-constexpr const Option* Options[] = {&AtOption, &ForceOption};
+constexpr Option AppendOption{"--append", "", "",
+                              "add the patches after the last one OUT holds, keeping all it holds; OUT is made if "
+                              "it is not there (default: OUT is written anew)"};
+constexpr const Option* Options[] = {&AtOption, &AppendOption, &NameOption, &WrittenDeviceIdOption, &ForceOption};
+
+// What OUT holds, for --append.
+struct Kept {
+  PatchFile file;
+  std::vector<std::uint8_t> bytes;  // as they are
+  std::size_t next = 0;             // the first slot after its last patch
+  // Where OUT is nothing but a run of slots as merge writes them: its first
+  // slot and its bytes, so that what is added joins the run, and keepers
+  // added one at a time give the file that merging them at once gives.
+  std::optional<std::size_t> run_first;
+  std::vector<std::uint8_t> run;
+};
+
+Kept ReadKept(const std::string& out) {
+  Kept kept{{out, {}, false, {}}, {}, 0, std::nullopt, {}};
+  SysexCheck check(false);
+  ReadInto(out, check, &kept.bytes);
+  check.Finish();
+  // A file with faults is refused as a source is; one without a patch (a
+  // special setup alone, say) gets them from I11.
+  if (check.FaultCount() != 0 || !check.CoveredPatches().empty()) kept.file = PatchFileOf(out, check);
+  kept.file.device_ids = check.DeviceIds();
+  std::vector<std::size_t> slots;
+  for (const FilePatch& patch : kept.file.patches) {
+    if (!patch.place.IsTemporary()) slots.push_back(patch.place.SlotIndex());
+  }
+  if (slots.empty()) return kept;
+  kept.next = slots.back() + 1;
+  const bool consecutive = slots.size() == kept.file.patches.size() && slots.back() - slots.front() + 1 == slots.size();
+  if (!consecutive || kept.file.device_ids.size() != 1) return kept;
+  std::vector<std::uint8_t> run;
+  for (const FilePatch& patch : kept.file.patches) run.insert(run.end(), patch.image.begin(), patch.image.end());
+  if (Dt1Messages(SlotAddress(slots.front()), run, kept.file.device_ids.front()) == kept.bytes) {
+    kept.run_first = slots.front();
+    kept.run = std::move(run);
+  }
+  return kept;
+}
+
+CommandError NoRoom(std::size_t patches, std::size_t at) {
+  const std::size_t room = PatchCount - at;
+  return UsageError("merge: " + std::to_string(patches) + " patches do not fit from " + PatchNumber(at) +
+                    " to I88, which " + (room == 1 ? "is 1 slot" : "are " + std::to_string(room) + " slots"));
+}
 
 int Run(const Arguments& arguments, Session& /*session*/) {
-  const std::size_t at = ReadSlot(arguments, AtOption).value_or(0);
+  const bool append = arguments.Has(AppendOption);
+  if (append && arguments.Has(AtOption)) {
+    throw UsageError("merge: --append writes after the last patch OUT holds, --at from a slot: give one");
+  }
+  const std::size_t at_option = ReadSlot(arguments, AtOption).value_or(0);
   const std::string& out = arguments.plain.front();
   const std::span<const std::string> sources(arguments.plain.begin() + 1, arguments.plain.end());
-  if (const std::size_t room = PatchCount - at; sources.size() > room) {
-    throw UsageError("merge: " + std::to_string(sources.size()) + " patches do not fit from " + PatchNumber(at) +
-                     " to I88, which " + (room == 1 ? "is 1 slot" : "are " + std::to_string(room) + " slots"));
+  const std::optional<std::string> name = ReadPatchName(arguments);
+  if (name && sources.size() != 1) {
+    throw UsageError("merge: --name names the one patch it writes, and it writes " + std::to_string(sources.size()) +
+                     ": name each with orvanel-bank name");
   }
+  const std::optional<std::uint8_t> device_id = ReadDeviceId(arguments, WrittenDeviceIdOption);
 
+  std::optional<Kept> kept;
+  if (append && Exists(out)) {
+    kept = ReadKept(out);
+    if (kept->next == PatchCount)
+      throw UsageError("merge: " + out + " holds I88, the last slot: nothing fits after it");
+    if (sources.size() > PatchCount - kept->next) throw NoRoom(sources.size(), kept->next);
+    const auto& ids = kept->file.device_ids;
+    if (device_id && !ids.empty() && (ids.size() > 1 || ids.front() != *device_id)) {
+      throw UsageError("merge: " + out + " is for unit " + std::to_string(UnitNumber(ids.front())) +
+                       ", and --append keeps it so: --device-id would make it a file for two units");
+    }
+  }
+  const std::size_t at = kept ? kept->next : at_option;
+  if (!kept && sources.size() > PatchCount - at) throw NoRoom(sources.size(), at);
+
+  std::vector<Source> read;
+  for (const std::string& source : sources) read.push_back(ReadSource(source, false));
+  std::vector<const PatchFile*> files;
+  if (kept) files.push_back(&kept->file);
   std::vector<PatchImage> patches;
-  for (const std::string& source : sources) patches.push_back(ReadSource(source, false).patch->image);
-  // The slots are consecutive, so their bytes go as one run of messages.
+  for (const Source& source : read) {
+    files.push_back(&source.file);
+    patches.push_back(source.patch->image);
+  }
+  const std::uint8_t device = DeviceIdOf(files, device_id, &WrittenDeviceIdOption);
+  if (name) SetPatchName(patches.front(), *name);
+
+  // The slots are consecutive, so their bytes go as one run of messages,
+  // after what OUT holds or as part of its run.
+  std::vector<std::uint8_t> run = kept ? kept->run : std::vector<std::uint8_t>{};
+  for (const PatchImage& patch : patches) run.insert(run.end(), patch.begin(), patch.end());
   std::vector<std::uint8_t> bytes;
-  for (const PatchImage& patch : patches) bytes.insert(bytes.end(), patch.begin(), patch.end());
-  WriteToolFile(out, Dt1Messages(SlotAddress(at), bytes), arguments.Has(ForceOption));
+  if (kept && kept->run_first) {
+    bytes = Dt1Messages(SlotAddress(*kept->run_first), run, device);
+  } else {
+    if (kept) bytes = kept->bytes;
+    const std::vector<std::uint8_t> added = Dt1Messages(SlotAddress(at), run, device);
+    bytes.insert(bytes.end(), added.begin(), added.end());
+  }
+  WriteToolFile(out, bytes, arguments.Has(ForceOption) || kept.has_value());
   for (std::size_t i = 0; i < sources.size(); ++i) {
     std::cout << PatchNumber(at + i) << "  " << ShownPatchName(patches[i]) << "  from " << sources[i] << "\n";
   }
@@ -40,12 +130,13 @@ int Run(const Arguments& arguments, Session& /*session*/) {
 
 }  // namespace
 
-extern const Command MergeCommand{"merge",
-                                  "writes one patch from each SOURCE to consecutive internal slots, and nothing else",
-                                  "OUT SOURCE... [--at SLOT] [--force]",
-                                  Options,
-                                  {2, NoLimit, "takes OUT and at least one SOURCE"},
-                                  false,
-                                  Run};
+extern const Command MergeCommand{
+    "merge",
+    "writes one patch from each SOURCE to consecutive internal slots, and nothing else, or adds them to OUT",
+    "OUT SOURCE... [--at SLOT | --append] [--name NAME] [--device-id N] [--force]",
+    Options,
+    {2, NoLimit, "takes OUT and at least one SOURCE"},
+    false,
+    Run};
 
 }  // namespace orvanel

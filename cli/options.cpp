@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bank/addresses.h"
+#include "bank/patch_name.h"
 #include "bank/patch_number.h"
 #include "midi/sysex_messages.h"
 
@@ -67,12 +68,25 @@ Microseconds ReadInterval(const Arguments& arguments) {
   return std::chrono::milliseconds(*ms);
 }
 
-std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments) {
-  const std::optional<std::string> text = arguments.Value(DeviceIdOption);
+std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments, const Option& option) {
+  const std::optional<std::string> text = arguments.Value(option);
   if (!text) return std::nullopt;
   const std::optional<std::uint8_t> device = ParseDeviceId(*text);
-  if (!device) throw BadValue(DeviceIdOption);
+  if (!device) throw BadValue(option);
   return device;
+}
+
+std::string CheckedPatchName(std::string_view text, std::string_view what) {
+  if (const std::optional<std::string> problem = PatchNameProblem(text)) {
+    throw UsageError(std::string(what).append(": ").append(*problem));
+  }
+  return std::string(text);
+}
+
+std::optional<std::string> ReadPatchName(const Arguments& arguments) {
+  const std::optional<std::string> text = arguments.Value(NameOption);
+  if (!text) return std::nullopt;
+  return CheckedPatchName(*text, NameOption.name);
 }
 
 std::chrono::seconds ReadTimeout(const Arguments& arguments) {

@@ -60,8 +60,21 @@ Microseconds ReadInterval(const Arguments& arguments);
 inline constexpr Option DeviceIdOption{"--device-id", "N", "the unit number that the JD-800 shows, 17 to 32",
                                        "the unit number that the JD-800 shows, 17 to 32, written into every "
                                        "message (default: as the file has it, 17 in Orvanel's files)"};
-// The device ID byte, 10..1F, when the option is given.
-std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments);
+// For a command that writes a file of patches from others.
+inline constexpr Option WrittenDeviceIdOption{"--device-id", "N", "the unit number that the JD-800 shows, 17 to 32",
+                                              "the unit number of the JD-800 that OUT is for, 17 to 32, written into "
+                                              "every message (default: the source's own)"};
+// The device ID byte, 10..1F, when the option (either of the two) is given.
+std::optional<std::uint8_t> ReadDeviceId(const Arguments& arguments, const Option& option = DeviceIdOption);
+
+inline constexpr Option NameOption{"--name", "NAME", "a name of up to 16 characters that the JD-800 shows",
+                                   "the name of the patch it writes, up to 16 characters that the JD-800 shows "
+                                   "(default: the patch's own)"};
+// `text` as a patch's name; a usage error that says why it cannot be one,
+// after `what`: "--name: a name has at most 16 characters, ...".
+std::string CheckedPatchName(std::string_view text, std::string_view what);
+// The name that --name gives, if it is given.
+std::optional<std::string> ReadPatchName(const Arguments& arguments);
 
 inline constexpr Option TimeoutOption{"--timeout", "S", "whole seconds from 1 to 3600",
                                       "end after S seconds with no message, 1 to 3600 (default: 10 s)"};

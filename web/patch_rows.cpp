@@ -14,7 +14,7 @@ std::vector<ListedRow> ListedRows(const PatchImage& patch) {
   for (std::size_t i = 0; i < Parameters.size(); ++i) {
     if (!ShowsAValue(ParameterRules[i].form)) continue;
     const bool tone = Parameters[i].block == ParameterBlock::Tone;
-    ListedRow row{Parameters[i].group, ListedName(i), tone, {}};
+    ListedRow row{Parameters[i].group, ShownName(i), tone, {}};
     for (std::size_t t = 0; t < (tone ? ToneBlockCount : 1); ++t) {
       const std::size_t start = tone ? CommonBlockSize + t * ToneBlockSize : 0;
       AppendShownParameter(row.values[t], i, image.subspan(start, BlockSize(Parameters[i].block)));

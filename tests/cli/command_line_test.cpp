@@ -64,6 +64,10 @@ TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {
   const Case cases[] = {
       {{"genrate", "x.syx"}, "orvanel-bank: unknown command 'genrate'; did you mean generate?\nusage: "},
       {{"chekc", "x.syx"}, "unknown command 'chekc'; did you mean check?\n"},
+      // A word cut short means the command it begins, not one fewer edits away.
+      {{"gen", "x.syx"}, "orvanel-bank: unknown command 'gen'; did you mean generate?\n"},
+      {{"gene", "x.syx"}, "orvanel-bank: unknown command 'gene'; did you mean generate?\n"},
+      {{"aud", "x.syx"}, "orvanel-bank: unknown command 'aud'; did you mean audition?\n"},
       {{"frobnicate"}, "orvanel-bank: unknown command 'frobnicate'\nusage: "},
       {{"generate", "x.syx", "--sed", "4"},
        "orvanel-bank: generate: unknown option '--sed'; its options are --seed N, --set NAME=VALUE, --from SOURCE, "
@@ -87,7 +91,7 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   const ToolRun help = Tool({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   const std::set<std::string> listed = CommandsIn(help.out, std::regex("^  ([a-z]+)  "));
-  EXPECT_EQ(listed.size(), 11U) << help.out;
+  EXPECT_EQ(listed.size(), 12U) << help.out;
   for (const std::string& command : listed) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(Contains(help.out, "\n       orvanel-bank " + command) || help.out.starts_with("usage: orvanel-bank " + command));

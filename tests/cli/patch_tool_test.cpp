@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "bank/dt1_message.h"
 #include "bank/patch_image.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_number.h"
@@ -100,6 +101,33 @@ TEST_F(PatchTool, VariationsOfABankCopyAtZeroAndDrawAsGenerateAtHundred) {
   EXPECT_EQ(ReadBytes(Path("fresh.syx")), ReadBytes(Path("plain.syx")));
 }
 
+// A file of a few keepers: the keepers, then variations of each in turn, in
+// the order the file holds them, the temporary patch first.
+TEST_F(PatchTool, VariationsOfAFewPatchesFollowThemEachInTurn) {
+  ASSERT_EQ(Tool({"merge", Path("keepers.syx"), Path("bank.syx") + ":I45", Path("bank.syx") + ":I12", "--at", "I31"})
+                .exit_code,
+            0);
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("temporary.syx")}).exit_code, 0);
+  WriteBytes(Path("keepers.syx"), Concatenated({ReadBytes(Path("keepers.syx")), ReadBytes(Path("temporary.syx"))}));
+  const std::vector<PatchImage> keepers = {SlotOf(bank, 63), SlotOf(bank, 28), SlotOf(bank, 1)};
+
+  ASSERT_EQ(Tool({"generate", Path("copies.syx"), "--from", Path("keepers.syx"), "--amount", "0"}).exit_code, 0);
+  const Memory copies(ReadBytes(Path("copies.syx")));
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    EXPECT_EQ(copies.Slot(slot), keepers[slot < 3 ? slot : (slot - 3) % 3]) << PatchNumber(slot);
+  }
+
+  const ToolRun run = Tool({"generate", Path("v.syx"), "--from", Path("keepers.syx"), "--amount", "10", "--seed", "8"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "seed 8\n");
+  const Memory varied(ReadBytes(Path("v.syx")));
+  for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_EQ(varied.Slot(slot), keepers[slot]);
+  std::size_t differ = 0;
+  for (std::size_t slot = 3; slot < PatchCount; ++slot) differ += varied.Slot(slot) != copies.Slot(slot) ? 1 : 0;
+  EXPECT_EQ(differ, PatchCount - 3);
+  EXPECT_EQ(Tool({"check", "--rules", Path("v.syx")}).exit_code, 0);
+}
+
 TEST_F(PatchTool, KeepHoldsGroupsAndTones) {
   ASSERT_EQ(Tool({"generate", Path("v.syx"), "--from", Path("bank.syx"), "--amount", "100", "--keep", "tvf,effects",
                   "--keep", "b"}).exit_code,
@@ -119,6 +147,28 @@ TEST_F(PatchTool, KeepHoldsGroupsAndTones) {
     }
   }
   EXPECT_GT(moved, PatchCount * 100);
+
+  // The waveforms alone, drawn afresh around them: the rest of the WG group
+  // moves.
+  ASSERT_EQ(
+      Tool({"generate", Path("w.syx"), "--from", Path("bank.syx"), "--amount", "100", "--keep", "waveform"}).exit_code,
+      0);
+  const Memory waveforms(ReadBytes(Path("w.syx")));
+  std::size_t wg_moved = 0;
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+      const std::size_t start = CommonBlockSize + tone * ToneBlockSize;
+      for (std::size_t byte = 14; byte <= 26; ++byte) {
+        const bool waveform = byte <= 16;
+        const bool same = waveforms.Slot(slot)[start + byte] == SlotOf(bank, slot)[start + byte];
+        if (waveform) {
+          ASSERT_TRUE(same) << PatchNumber(slot) << " byte " << start + byte;
+        }
+        wg_moved += !waveform && !same ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(wg_moved, PatchCount * 4);
 }
 
 // A bass a user made from I11: an octave down in all four tones (a byte the
@@ -184,12 +234,19 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
       {"portamento-switch=off", {{30, 0}}},
       {"Bender Range Down=12", {{25, 12}}},
       {"Distortion Type=CRY DRIVE", {{60, 2}}},
-      {"Phaser Rate=6.0", {{64, 59}}},           // "6.0 Hz" without its unit
-      {"Chorus Feedback=+2 %", {{87, 50}}},      // a sign the panel leaves out
-      {"Reverb Time=8.0 s", {{93, 79}}},         // two values show 8.0 s: the lower is meant
+      {"Phaser Rate=6.0", {{64, 59}}},       // "6.0 Hz" without its unit
+      {"Chorus Feedback=+2 %", {{87, 50}}},  // a sign the panel leaves out
+      {"Delay Feedback=98%", {{83, 98}}},    // as shown, but for the blank
+      {"Reverb Time=8.0 s", {{93, 79}}},     // two values show 8.0 s: the lower is meant
+      {"Reverb Type=HALL2", {{89, 3}}},      // which the time shows so in, set after it
       {"A:TVF Filter Mode=LP", {{tone(0, 36), 2}}},
       {"TVA Bias Direction=UP&LOW", {{tone(0, 55), 2}, {tone(1, 55), 2}, {tone(2, 55), 2}, {tone(3, 55), 2}}},
+      {"LFO1 Offset=+", {{tone(0, 6), 0}, {tone(1, 6), 0}, {tone(2, 6), 0}, {tone(3, 6), 0}}},
       {"B:wg waveform lsb=72 EP Hard", {{tone(1, 16), 71}}},
+      {"C:WG Waveform=46 Kalimba", {{tone(2, 16), 45}}},
+      {"D:WG Waveform=3", {{tone(3, 16), 2}}},
+      {"Patch Name=Live Set",
+       {{0, 'L'}, {1, 'i'}, {2, 'v'}, {3, 'e'}, {4, ' '}, {5, 'S'}, {6, 'e'}, {7, 't'}, {8, ' '}, {15, ' '}}},
   };
   std::vector<std::string> arguments = {"generate", Path("set.syx"), "--seed", "21"};
   for (const Setting& setting : settings) {
@@ -201,7 +258,7 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
   ASSERT_EQ(Tool({"generate", Path("plain.syx"), "--seed", "21"}).exit_code, 0);
   const Memory set(ReadBytes(Path("set.syx")));
   const Memory plain(ReadBytes(Path("plain.syx")));
-  PatchLocks held;
+  PatchLocks held = *LockedBytes("name");
   for (const Setting& setting : settings) {
     for (const auto& [offset, value] : setting.bytes) held.set(offset);
   }
@@ -230,16 +287,28 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
     std::string says;
   };
   const Refusal refusals[] = {
-      {"Solo Switch", "--set takes NAME=VALUE, as the panel shows them: --set \"Solo Switch=OFF\"\n"},
+      {"Solo Switch",
+       "--set: 'Solo Switch' has no value: give NAME=VALUE as the panel shows them, as in Solo "
+       "Switch=OFF\n"},
       {"Solo Swich=OFF", "--set: no parameter is called 'Solo Swich'; did you mean Solo Switch?\n"},
+      {":TVF Filter Mode=LP",
+       "--set: ':TVF Filter Mode' holds ':', which no parameter's name does: a name holds "
+       "letters, digits, blanks and hyphens; did you mean TVF Filter Mode?\n"},
+      {"Solo\u2665Switch=OFF", "--set: 'Solo\u2665Switch' holds '\u2665', which no parameter's name does"},
+      {"Reverb Time=2.0 s",
+       "--set: Reverb Time=2.0 s holds only where Reverb Type is ROOM1, ROOM2, HALL1, HALL2, "
+       "HALL3 or HALL4: set Reverb Type too\n"},
+      {"Patch Name=www.orvanel.org.uk", "--set: Patch Name: a name has at most 16 characters"},
       {"Solo Switch=MAYBE", "--set: Solo Switch takes OFF or ON, not 'MAYBE'\n"},
       {"Bender Range Down=49", "--set: Bender Range Down takes 0 to 48, not '49'\n"},
-      {"Distortion Type=LOUD", "--set: Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT "
-                               "DIST, FAT DIST or FUZZ DIST, not 'LOUD'\n"},
-      {"Patch Level=90", "--set: Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it "
-                         "cannot be set\n"},
+      {"Distortion Type=LOUD",
+       "--set: Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT "
+       "DIST, FAT DIST or FUZZ DIST, not 'LOUD'\n"},
+      {"Patch Level=90",
+       "--set: Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it "
+       "cannot be set\n"},
       {"A:WG Pitch Coarse=-12", "--set: Orvanel's rules hold WG Pitch Coarse as it is"},
-      {"Patch Name (bytes 0-15)=Bass", "--set: Orvanel's rules hold Patch Name (bytes 0-15) as it is"},
+      {"WG Waveform MSB=1", "--set: Orvanel's rules hold WG Waveform MSB as it is"},
       {"A:Solo Switch=ON", "--set: Solo Switch is common to the patch, in no tone\n"},
       {"E:TVF Cutoff=10", "--set: 'E:' is no tone: A:, B:, C: or D: names one\n"},
   };
@@ -249,6 +318,52 @@ TEST_F(PatchTool, SetHoldsAParameterAtAValueAsThePanelShowsIt) {
     EXPECT_TRUE(Contains(refused.err, "orvanel-bank: " + refusal.says)) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(Path("refused.syx")));
   }
+}
+
+// The order of --set options does not matter, and a value that a patch of
+// the source would show otherwise is refused, naming the patch, and nothing
+// is written.
+TEST_F(PatchTool, SetHoldsAsAskedInEveryPatchWhateverTheOrder) {
+  const std::vector<std::vector<std::string>> orders = {
+      {"--set", "Reverb Time=2.0 s", "--set", "Reverb Type=HALL1"},
+      {"--set", "Reverb Type=HALL1", "--set", "Reverb Time=2.0 s"},
+  };
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    std::vector<std::string> arguments = {"generate", Path("order" + std::to_string(i) + ".syx"), "--seed", "4"};
+    arguments.insert(arguments.end(), orders[i].begin(), orders[i].end());
+    const ToolRun run = Tool(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(Path("order0.syx")), ReadBytes(Path("order1.syx")));
+  const ToolRun shown = Tool({"show", Path("order0.syx"), "--format", "tsv"});
+  std::size_t times = 0;
+  for (std::size_t at = shown.out.find("\tReverb Time\t"); at != std::string::npos;
+       at = shown.out.find("\tReverb Time\t", at + 1)) {
+    EXPECT_EQ(shown.out.substr(at, shown.out.find('\n', at) - at), "\tReverb Time\t19\t2.0 s");
+    ++times;
+  }
+  EXPECT_EQ(times, PatchCount);
+
+  // 2.0 s is no time of a gate's: refused whichever comes first.
+  for (const auto& [first, second] :
+       {std::pair{"Reverb Time=2.0 s", "Reverb Type=GATE"}, std::pair{"Reverb Type=GATE", "Reverb Time=2.0 s"}}) {
+    const ToolRun gate = Tool({"generate", Path("gate.syx"), "--set", first, "--set", second});
+    EXPECT_EQ(gate.exit_code, 2);
+    EXPECT_EQ(gate.err, "orvanel-bank: --set: Reverb Time takes 5 ms to 505 ms, not '2.0 s'\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("gate.syx")));
+  }
+
+  // Tone B of I11 on a card: its WG Waveform byte 45 shows 46, not Kalimba.
+  Bank card = bank;
+  card[CommonBlockSize + ToneBlockSize + 14] = 1;
+  FileOf(card, Path("card.syx"));
+  const ToolRun refused = Tool({"generate", Path("refused.syx"), "--from", Path("card.syx") + ":I11", "--amount", "10",
+                                "--set", "WG Waveform=46 Kalimba"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err,
+            "orvanel-bank: --set: WG Waveform=46 Kalimba does not hold in I11 tone B: it shows 46 there, "
+            "where WG Wave Source is CARD\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("refused.syx")));
 }
 
 TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
@@ -282,6 +397,66 @@ TEST_F(PatchTool, ExtractThenMergeGivesTheBankBack) {
   EXPECT_EQ(ReadBytes(Path("merged.syx")), ReadBytes(Path("bank.syx")));
 }
 
+// Every message's device ID, in order.
+std::vector<std::uint8_t> DeviceIds(const Bytes& file) {
+  std::vector<std::uint8_t> ids;
+  for (std::size_t i = 0; i + 2 < file.size(); ++i) {
+    if (file[i] == 0xF0) ids.push_back(file[i + 2]);
+  }
+  return ids;
+}
+
+// A unit-32 bank's patches stay for unit 32: its own JD-800 takes them, and
+// the 64 merged in order give its file back.
+TEST_F(PatchTool, KeepersAreForTheUnitTheirSourceWasFor) {
+  constexpr std::uint8_t Unit32 = 0x1F;
+  const Bytes unit32 = Dt1Messages(BankBaseAddress, bank, Unit32);
+  WriteBytes(Path("unit32.syx"), unit32);
+  std::vector<std::string> merge = {"merge", Path("merged.syx")};
+  for (std::size_t slot = 0; slot < PatchCount; ++slot) {
+    const std::string one = Path(PatchNumber(slot) + ".syx");
+    ASSERT_EQ(Tool({"extract", Path("unit32.syx"), PatchNumber(slot), one}).exit_code, 0);
+    EXPECT_EQ(DeviceIds(ReadBytes(one)), std::vector<std::uint8_t>(2, Unit32));
+    merge.push_back(one);
+  }
+  ASSERT_EQ(Tool(merge).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("merged.syx")), unit32);
+
+  for (const std::string& from : {Path("unit32.syx"), Path("unit32.syx") + ":I45", Path("I45.syx")}) {
+    ASSERT_EQ(Tool({"generate", Path("varied.syx"), "--from", from, "--amount", "10", "--force"}).exit_code, 0);
+    EXPECT_EQ(DeviceIds(ReadBytes(Path("varied.syx"))), std::vector<std::uint8_t>(96, Unit32)) << from;
+  }
+  ASSERT_EQ(Tool({"generate", Path("fresh.syx")}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("fresh.syx"))), std::vector<std::uint8_t>(96, 0x10));
+
+  // Sources for two units: which one is meant is asked for.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("unit17.syx")}).exit_code, 0);
+  const ToolRun mixed = Tool({"merge", Path("mixed.syx"), Path("unit17.syx"), Path("I45.syx")});
+  EXPECT_EQ(mixed.exit_code, 2);
+  EXPECT_EQ(mixed.err,
+            "orvanel-bank: the sources are for units 17 and 32, and a JD-800 takes only those of its own: "
+            "name the one to write for with --device-id N\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("mixed.syx")));
+  ASSERT_EQ(Tool({"merge", Path("mixed.syx"), Path("unit17.syx"), Path("I45.syx"), "--device-id", "20"}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("mixed.syx"))), std::vector<std::uint8_t>(3, 0x13));
+  ASSERT_EQ(Tool({"extract", Path("unit32.syx"), "I11", Path("unit18.syx"), "--device-id", "18"}).exit_code, 0);
+  EXPECT_EQ(DeviceIds(ReadBytes(Path("unit18.syx"))), std::vector<std::uint8_t>(2, 0x11));
+
+  // One file for two units.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("I11-unit17.syx"), "--to", "I11"}).exit_code, 0);
+  WriteBytes(Path("two-units.syx"), Concatenated({ReadBytes(Path("I11-unit17.syx")), ReadBytes(Path("I45.syx"))}));
+  const ToolRun two = Tool({"generate", Path("two.syx"), "--from", Path("two-units.syx") + ":I11", "--amount", "10"});
+  EXPECT_EQ(two.exit_code, 2);
+  EXPECT_EQ(two.err,
+            "orvanel-bank: " + Path("two-units.syx") +
+                " holds messages for units 17 and 32, and a JD-800 "
+                "takes only those of its own: write its patches for one unit first, with merge --device-id N\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("two.syx")));
+  const ToolRun bad = Tool({"merge", Path("bad.syx"), Path("unit17.syx"), "--device-id", "33"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.err, "orvanel-bank: --device-id takes the unit number that the JD-800 shows, 17 to 32\n");
+}
+
 TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
   ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("one.syx")}).exit_code, 0);
   const ToolRun run = Tool({"merge", Path("keepers.syx"), Path("bank.syx") + ":I45", Path("one.syx"), "--at", "I87"});
@@ -300,6 +475,186 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
   EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n"))
       << check.out;
   EXPECT_TRUE(check.out.ends_with(Path("keepers.syx") + ": valid\n")) << check.out;
+}
+
+// Keepers that grow: each merge --append adds after the last patch, and a
+// file grown one keeper at a time is the file merged at once.
+TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
+  const std::string keepers = Path("keepers.syx");
+  const ToolRun first = Tool({"merge", keepers, Path("bank.syx") + ":I23", "--append", "--name", "Klmba Lead"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, "I11  Klmba Lead        from " + Path("bank.syx") + ":I23\n");
+  const ToolRun more = Tool({"merge", keepers, Path("bank.syx") + ":I31", Path("bank.syx") + ":I45", "--append"});
+  ASSERT_EQ(more.exit_code, 0) << more.err;
+  EXPECT_EQ(more.out, "I12  www.orvanel.org   from " + Path("bank.syx") + ":I31\nI13  www.orvanel.org   from " +
+                          Path("bank.syx") + ":I45\n");
+  PatchImage named = SlotOf(bank, 10);
+  SetPatchName(named, "Klmba Lead");
+  Bytes three(named.begin(), named.end());
+  for (const std::size_t slot : {16U, 28U}) {  // I31, I45
+    const PatchImage patch = SlotOf(bank, slot);
+    three.insert(three.end(), patch.begin(), patch.end());
+  }
+  Bytes at_once;  // in 256-byte messages from I11, as merge writes three patches
+  for (std::size_t at = 0; at < three.size(); at += 256) {
+    const Bytes message = Dt1(SlotAddress(0) + static_cast<std::uint32_t>(at), three.data() + at,
+                              std::min<std::size_t>(256, three.size() - at));
+    at_once.insert(at_once.end(), message.begin(), message.end());
+  }
+  EXPECT_EQ(ReadBytes(keepers), at_once);
+
+  // Whatever else OUT holds stays as it is, byte for byte, before the
+  // patches added: the temporary patch, slots apart.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("other.syx")}).exit_code, 0);
+  ASSERT_EQ(Tool({"merge", Path("apart.syx"), Path("bank.syx") + ":I12", "--at", "I15"}).exit_code, 0);
+  const Bytes other = Concatenated(
+      {ReadBytes(Path("other.syx")), PatchMessages(SlotAddress(0), SlotOf(bank, 5)), ReadBytes(Path("apart.syx"))});
+  WriteBytes(Path("other.syx"), other);
+  const ToolRun after = Tool({"merge", Path("other.syx"), Path("bank.syx") + ":I13", "--append"});
+  ASSERT_EQ(after.exit_code, 0) << after.err;
+  EXPECT_EQ(after.out, "I16  www.orvanel.org   from " + Path("bank.syx") + ":I13\n");
+  EXPECT_EQ(ReadBytes(Path("other.syx")), Concatenated({other, PatchMessages(SlotAddress(5), SlotOf(bank, 2))}));
+  EXPECT_EQ(Tool({"check", Path("other.syx")}).exit_code, 0);
+
+  // A file with no slot, the temporary patch alone: from I11.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I88", Path("temporary.syx")}).exit_code, 0);
+  const Bytes temporary = ReadBytes(Path("temporary.syx"));
+  ASSERT_EQ(Tool({"merge", Path("temporary.syx"), Path("bank.syx") + ":I14", "--append"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("temporary.syx")),
+            Concatenated({temporary, PatchMessages(SlotAddress(0), SlotOf(bank, 3))}));
+
+  // What does not fit, a broken OUT, units apart: refused, OUT as it was.
+  ASSERT_EQ(
+      Tool({"merge", Path("end.syx"), Path("bank.syx") + ":I11", Path("bank.syx") + ":I12", "--at", "I86"}).exit_code,
+      0);
+  ASSERT_EQ(Tool({"merge", Path("full.syx"), Path("bank.syx") + ":I11", "--at", "I88"}).exit_code, 0);
+  Bytes broken = ReadBytes(keepers);
+  broken[20] ^= 1;
+  WriteBytes(Path("broken.syx"), broken);
+  WriteBytes(Path("unit32.syx"), Dt1Messages(SlotAddress(0), SlotOf(bank, 0), 0x1F));
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+    int exit_code = 2;
+  };
+  const Refusal refusals[] = {
+      {{"merge", Path("end.syx"), Path("bank.syx") + ":I11", Path("bank.syx") + ":I12", "--append"},
+       "merge: 2 patches do not fit from I88 to I88, which is 1 slot\n"},
+      {{"merge", Path("full.syx"), Path("bank.syx") + ":I11", "--append"},
+       "merge: " + Path("full.syx") + " holds I88, the last slot: nothing fits after it\n"},
+      {{"merge", Path("broken.syx"), Path("bank.syx") + ":I11", "--append"},
+       Path("broken.syx") + ": not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"merge", Path("unit32.syx"), Path("bank.syx") + ":I11", "--append"},
+       "the sources are for units 32 and 17, and a JD-800 takes only those of its own: name the one to write for "
+       "with --device-id N\n"},
+      {{"merge", Path("unit32.syx"), Path("bank.syx") + ":I11", "--append", "--device-id", "17"},
+       "merge: " + Path("unit32.syx") +
+           " is for unit 32, and --append keeps it so: --device-id would make it a file "
+           "for two units\n"},
+      {{"merge", keepers, Path("bank.syx") + ":I11", "--append", "--at", "I20"},
+       "merge: --append writes after the last patch OUT holds, --at from a slot: give one\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const std::string& out = refusal.arguments[1];
+    const Bytes before = ReadBytes(out);
+    const ToolRun run = Tool(refusal.arguments);
+    EXPECT_EQ(run.exit_code, refusal.exit_code) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_EQ(run.err, "orvanel-bank: " + refusal.says);
+    EXPECT_EQ(ReadBytes(out), before);
+  }
+  // The unit OUT is for, named: its own patches and the added ones for it.
+  ASSERT_EQ(Tool({"merge", Path("unit32.syx"), Path("bank.syx") + ":I12", "--append", "--device-id", "32"}).exit_code,
+            0);
+  EXPECT_EQ(ReadBytes(Path("unit32.syx")), Dt1Messages(SlotAddress(0), std::span(bank).first(2 * PatchSize), 0x1F));
+}
+
+TEST_F(PatchTool, NameRenamesAPatchInPlaceAndNothingElse) {
+  const Bytes before = ReadBytes(Path("bank.syx"));
+  const ToolRun run = Tool({"name", Path("bank.syx"), "i23", "Fat Bass 1991"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "I23  Fat Bass 1991     was www.orvanel.org\n");
+  Bank renamed = bank;
+  SetPatchName(std::span(renamed).subspan(10 * PatchSize, PatchSize), "Fat Bass 1991");
+  EXPECT_EQ(ReadBytes(Path("bank.syx")), FileOf(renamed, Path("expected.syx")));
+  const ToolRun shown = Tool({"show", Path("bank.syx"), "I23"});
+  EXPECT_TRUE(shown.out.starts_with("I23  Fat Bass 1991   \n")) << shown.out;
+  EXPECT_EQ(Tool({"check", "--rules", Path("bank.syx")}).exit_code, 0);
+
+  // A keeper's temporary patch, and a name of every sign the display shows.
+  ASSERT_EQ(Tool({"extract", Path("bank.syx"), "I11", Path("one.syx")}).exit_code, 0);
+  ASSERT_EQ(Tool({"name", Path("one.syx"), "temporary", "!\"#$%&'()*+,-./:"}).exit_code, 0);
+  PatchImage signs = SlotOf(bank, 0);
+  SetPatchName(signs, "!\"#$%&'()*+,-./:");
+  EXPECT_EQ(ReadBytes(Path("one.syx")), PatchMessages(TemporaryPatchAddress, signs));
+
+  Bytes broken = ReadBytes(Path("bank.syx"));
+  broken[264] ^= 1;
+  WriteBytes(Path("broken.syx"), broken);
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+    int exit_code = 2;
+  };
+  const std::string takes =
+      "it takes the letters A-Z and a-z, the digits, the blank and ! \" # $ % & ' ( ) * + , - . / "
+      ": ; < = > ? @ [ \\ ] ^ _ ` { | }\n";
+  const Refusal refusals[] = {
+      {{"name", Path("bank.syx"), "I23", "Seventeen letters"},
+       "name: a name has at most 16 characters, and 'Seventeen letters' has 17\n"},
+      {{"name", Path("bank.syx"), "I23", "Bass~"}, "name: the JD-800 shows no '~' in a name: " + takes},
+      {{"name", Path("bank.syx"), "I23", "Caf\u00e9"}, "name: the JD-800 shows no '\u00e9' in a name: " + takes},
+      {{"name", Path("bank.syx"), "I23", "Tab\tBass"}, "name: the JD-800 shows no '\t' in a name: "},
+      {{"name", Path("bank.syx"), "I90", "Bass"}, "'I90' is no patch: name one from I11 to I88, or temporary\n"},
+      {{"name", Path("one.syx"), "I11", "Bass"}, Path("one.syx") + ": no whole patch I11 in it (it holds temporary)\n"},
+      {{"name", Path("broken.syx"), "I11", "Bass"},
+       Path("broken.syx") + ": not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"name", Path("bank.syx"), "I23"}, "name takes FILE PATCH NAME\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const Bytes file = ReadBytes(refusal.arguments[1]);
+    const ToolRun refused = Tool(refusal.arguments);
+    EXPECT_EQ(refused.exit_code, refusal.exit_code) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_TRUE(refused.err.starts_with("orvanel-bank: " + refusal.says)) << refused.err;
+    EXPECT_EQ(ReadBytes(refusal.arguments[1]), file);
+  }
+  const ToolRun missing = Tool({"name", Path("missing.syx"), "I11", "Bass"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_FALSE(std::filesystem::exists(Path("missing.syx")));
+}
+
+TEST_F(PatchTool, ExtractAndMergeNameThePatchTheyWrite) {
+  const ToolRun extracted = Tool({"extract", Path("bank.syx"), "I23", Path("t.syx"), "--name", "Klmba Atk"});
+  ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
+  EXPECT_EQ(extracted.out, "temporary  Klmba Atk         from " + Path("bank.syx") + ":I23\n");
+  PatchImage named = SlotOf(bank, 10);
+  SetPatchName(named, "Klmba Atk");
+  EXPECT_EQ(ReadBytes(Path("t.syx")), PatchMessages(TemporaryPatchAddress, named));
+
+  const ToolRun merged = Tool({"merge", Path("m.syx"), Path("t.syx"), "--at", "I14", "--name", "Tuba Slap"});
+  ASSERT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(merged.out, "I14  Tuba Slap         from " + Path("t.syx") + "\n");
+  SetPatchName(named, "Tuba Slap");
+  EXPECT_EQ(ReadBytes(Path("m.syx")), PatchMessages(SlotAddress(3), named));
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Refusal refusals[] = {
+      {{"merge", Path("out.syx"), Path("t.syx"), Path("bank.syx") + ":I11", "--name", "Two"},
+       "merge: --name names the one patch it writes, and it writes 2: name each with orvanel-bank name\n"},
+      {{"extract", Path("bank.syx"), "I23", Path("out.syx"), "--name", "www.orvanel.org.uk"},
+       "--name: a name has at most 16 characters, and 'www.orvanel.org.uk' has 18\n"},
+      {{"merge", Path("out.syx"), Path("t.syx"), "--name", "\u2665"}, "--name: the JD-800 shows no '\u2665' in a name"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const ToolRun refused = Tool(refusal.arguments);
+    EXPECT_EQ(refused.exit_code, 2) << ::testing::PrintToString(refusal.arguments);
+    EXPECT_TRUE(refused.err.starts_with("orvanel-bank: " + refusal.says)) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("out.syx")));
+  }
 }
 
 TEST_F(PatchTool, ExtractAndMergeReplaceAFileOnlyWithForce) {
@@ -487,8 +842,10 @@ TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
   };
   const std::string no_slot = "is no internal patch: name one from I11 to I88\n";
   const std::string no_patch = "is no patch: name one from I11 to I88, or temporary\n";
-  const std::string locks = "the locks are name, patch, eq, midi-tx, effects, distortion, phaser, spectrum, "
-                            "enhancer, delay, chorus, reverb, control, lfo, wg, pitch-env, tvf, tva, A, B, C, D\n";
+  const std::string locks =
+      "the locks are name, patch, eq, midi-tx, effects, distortion, phaser, spectrum, "
+      "enhancer, delay, chorus, reverb, control, lfo, wg, waveform, pitch-env, tvf, tva, A, B, "
+      "C, D\n";
   const std::string amount = "--amount takes a whole number of percent from 0 to 100\n";
   const Case cases[] = {
       {{"generate", out, "--from", bank_file + ":I19", "--amount", "10"}, "'I19' " + no_patch},
@@ -508,14 +865,15 @@ TEST_F(PatchTool, BadInputSaysWhyAndLeavesNoFile) {
       {{"show", Path("partial.syx")}, "partial.syx: holds no whole patch\n"},
       {{"generate", out, "--from", Path("missing.syx"), "--amount", "10"}, "missing.syx: cannot read: "},
       {{"extract", Path("broken.syx"), "I11", out},
-       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n", 1},
-      {{"show", Path("broken.syx")}, "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
+       1},
+      {{"show", Path("broken.syx")},
+       "broken.syx: not a valid JD-800 file (1 fault; orvanel-bank check names them)\n",
        1},
       {{"extract", Path("two.syx"), "I13", out}, "two.syx: no whole patch I13 in it (it holds I11, I12)\n"},
       {{"extract", Path("two.syx"), "temporary", out}, "two.syx: no whole patch temporary in it (it holds I11, I12)\n"},
-      {{"merge", out, Path("two.syx")}, "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") +
-                                            ":PATCH\n"},
-      {{"generate", out, "--from", Path("two.syx"), "--amount", "10"}, "but not a whole bank: name one as "},
+      {{"merge", out, Path("two.syx")},
+       "two.syx: holds 2 patches (I11, I12): name one as " + Path("two.syx") + ":PATCH\n"},
       {{"generate", out, "--from", bank_file, "--amount", "10", "--keep", "tvf,tfv"},
        "--keep: no lock is called 'tfv'; " + locks},
       {{"generate", out, "--from", bank_file, "--amount", "10", "--keep", "E"}, "no lock is called 'E'; " + locks},

@@ -107,5 +107,77 @@ TEST(CoveredPatches, NamesEachWholePatchBySlotAndNoPartOne) {
   EXPECT_EQ(check.CoveredPatches()[1].name, "www.orvanel.org ");
 }
 
+// The messages of a file, each on its own.
+std::vector<Bytes> MessagesOf(const Bytes& file) {
+  std::vector<Bytes> messages;
+  for (auto at = file.begin(); at != file.end();) {
+    const auto end = std::find(at, file.end(), 0xF7);
+    messages.emplace_back(at, end + 1);
+    at = end + 1;
+  }
+  return messages;
+}
+
+// A name written over a file as its messages lie: across two messages, in a
+// bank, in a file that writes the patch twice; every message still whole with
+// its checksum, the rest of the file as it was.
+TEST(OverwriteDt1Data, WritesOverEveryMessageThatWritesThereAndMendsItsChecksum) {
+  Bank bank{};
+  RandSeed(3);
+  GenerateBank(bank);
+  const std::span<const std::uint8_t> i23 = std::span(bank).subspan(10 * PatchSize, PatchSize);
+  Bytes small;  // I23 in messages of 10 bytes: the name over two
+  for (std::size_t at = 0; at < PatchSize; at += 10) {
+    AppendDt1(small, SlotAddress(10) + static_cast<std::uint32_t>(at),
+              i23.subspan(at, std::min<std::size_t>(10, PatchSize - at)));
+  }
+  const Bytes temporary = Dt1Messages(TemporaryPatchAddress, i23, 0x1F);
+  Bytes twice = temporary;
+  twice.insert(twice.end(), temporary.begin(), temporary.end());
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::uint32_t address;
+    std::size_t messages_changed;
+  };
+  const Case cases[] = {
+      {"a bank", Dt1Messages(BankBaseAddress, bank), SlotAddress(10), 1},
+      {"messages of 10 bytes", small, SlotAddress(10), 2},
+      {"the temporary patch twice, for unit 32", twice, TemporaryPatchAddress, 2},
+      {"a patch it does not write", Dt1Messages(TemporaryPatchAddress, i23), SlotAddress(10), 0},
+  };
+  const std::string name = "Fat Bass 1991   ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = c.file;
+    OverwriteDt1Data(file, c.address, std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+    ASSERT_EQ(file.size(), c.file.size());
+    const std::vector<Bytes> before = MessagesOf(c.file);
+    const std::vector<Bytes> after = MessagesOf(file);
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t changed = 0;
+    for (std::size_t m = 0; m < after.size(); ++m) {
+      // Alone, a message may write part of a patch: its checksum is what
+      // counts here.
+      SysexCheck check(false);
+      check.Feed(after[m]);
+      check.Finish();
+      EXPECT_EQ(check.Dt1Messages(), 1U) << "message " << m + 1;
+      for (const CheckFault& fault : check.Faults()) {
+        EXPECT_EQ(fault.text.find("checksum"), std::string::npos) << "message " << m + 1 << ": " << fault.text;
+      }
+      const std::uint32_t first = LinearAddress(after[m][5], after[m][6], after[m][7]);
+      for (std::size_t i = 0; i + 10 < after[m].size(); ++i) {
+        const std::uint32_t at = first + static_cast<std::uint32_t>(i);
+        const bool in_name = at >= c.address && at < c.address + name.size();
+        EXPECT_EQ(after[m][8 + i], in_name ? std::uint8_t(name[at - c.address]) : before[m][8 + i]) << at;
+      }
+      EXPECT_TRUE(std::equal(after[m].begin(), after[m].begin() + 8, before[m].begin()));
+      changed += after[m] != before[m] ? 1 : 0;
+    }
+    EXPECT_EQ(changed, c.messages_changed);
+  }
+}
+
 }  // namespace
 }  // namespace orvanel

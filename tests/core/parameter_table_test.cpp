@@ -29,10 +29,11 @@ Rows ReadTsv(const std::string& path) {
 }
 
 Rows CodeParameters() {
-  Rows rows = {{"block", "offset", "group", "parameter", "shown"}};
+  Rows rows = {{"block", "offset", "group", "parameter", "shown", "varies"}};
   for (const Parameter& row : Parameters) {
+    const char* varies = row.varies == Varies::Scale ? "scale" : row.varies == Varies::Kind ? "kind" : "-";
     rows.push_back({row.block == ParameterBlock::Common ? "common" : "tone", std::to_string(row.offset),
-                    std::string(row.group), std::string(row.name), std::string(row.shown)});
+                    std::string(row.group), std::string(row.name), std::string(row.shown), varies});
   }
   return rows;
 }
@@ -61,8 +62,19 @@ TEST(ParameterTable, AndTheDisplayTablesAreTheInstrumentsListsRowByRow) {
 }
 
 // A byte the instrument ignores, and the name, are the rule tables' fixed 0
-// and name bytes.
+// and name bytes, and vary neither way; every byte the rules draw varies one
+// way or the other.
 TEST(ParameterTable, AgreesWithTheRuleTables) {
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    const ShownKind kind = ParameterRules[row].form.kind;
+    EXPECT_EQ(Parameters[row].varies == Varies::None, kind == ShownKind::Text || kind == ShownKind::Unused)
+        << Parameters[row].name;
+  }
+  for (std::size_t i = 0; i < PatchSize; ++i) {
+    if (PatchByteRules[i].kind == RuleKind::Drawn) {
+      EXPECT_NE(PatchByteVaries[i], Varies::None) << i;
+    }
+  }
   for (std::size_t i = 0; i < CommonParameters.size(); ++i) {
     const auto [kind, value] = PatchByteRules[Parameters[i].offset];
     if (ParameterRules[i].form.kind == ShownKind::Text) {

@@ -1,11 +1,14 @@
+#include "bank/patch_variation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "bank/parameter_table.h"
 #include "bank/patch_randomizer.h"
-#include "bank/patch_variation.h"
 #include "runtime/random.h"
 #include "support/fake_random.h"
 
@@ -35,6 +38,7 @@ PatchImage PatchImageOf(const Bank& bank, std::size_t k) {
 }
 
 bool Drawn(std::size_t offset) { return PatchByteRules[offset].kind == RuleKind::Drawn; }
+bool ChoosesAKind(std::size_t offset) { return PatchByteVaries[offset] == Varies::Kind; }
 
 // Not from Orvanel: a byte pattern that breaks the name, the fixed bytes and
 // many maxima.
@@ -98,6 +102,58 @@ TEST(PatchVariation, KeepsTheNameAndEveryFixedByteOfTheSourceAndI11IsIt) {
   }
 }
 
+// A few keepers: themselves, then a variation of each in turn to the end.
+TEST(PatchVariation, FromSomePatchesTheyComeFirstThenEachVariedInTurn) {
+  const std::vector<PatchImage> keepers = {RandomImage(21), RandomImage(22), ForeignPatch()};
+  Bank copies{};
+  PatchVariation(0, {}).FromPatches(keepers, copies);
+  for (std::size_t k = 1; k <= PatchCount; ++k) {
+    const std::size_t parent = k <= 3 ? k - 1 : (k - 4) % 3;
+    EXPECT_EQ(PatchImageOf(copies, k), keepers[parent]) << "patch " << k;
+  }
+
+  // Varied, each in its turn: the parents are I11..I13 byte for byte, and a
+  // variation at a low amount stays nearer its own parent than the others.
+  Bank varied{};
+  RandSeed(4);
+  PatchVariation(5, {}).FromPatches(keepers, varied);
+  const auto differing = [](const PatchImage& a, const PatchImage& b) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < PatchSize; ++i) count += a[i] != b[i] ? 1 : 0;
+    return count;
+  };
+  for (std::size_t k = 1; k <= PatchCount; ++k) {
+    const PatchImage child = PatchImageOf(varied, k);
+    if (k <= 3) {
+      EXPECT_EQ(child, keepers[k - 1]);
+      continue;
+    }
+    const std::size_t own = (k - 4) % 3;
+    for (std::size_t other = 0; other < keepers.size(); ++other) {
+      if (other != own) {
+        EXPECT_LT(differing(child, keepers[own]), differing(child, keepers[other])) << "patch " << k;
+      }
+    }
+  }
+
+  // One parent is FromPatch, draw for draw; 64 are copied and draw nothing.
+  Bank one{};
+  RandSeed(6);
+  PatchVariation(30, {}).FromPatches(std::span(keepers).first(1), one);
+  Bank from_patch{};
+  RandSeed(6);
+  PatchVariation(30, {}).FromPatch(keepers[0], from_patch);
+  EXPECT_EQ(one, from_patch);
+  const Bank source = SeededBank(9);
+  std::vector<PatchImage> all;
+  for (std::size_t k = 1; k <= PatchCount; ++k) all.push_back(PatchImageOf(source, k));
+  RecordingRandom random(RecordingRandom::Answer::Zero);
+  Bank full{};
+  PatchVariation(50, {}).FromPatches(all, full);
+  EXPECT_EQ(full, source);
+  EXPECT_TRUE(random.counts.empty());
+}
+
 TEST(PatchVariation, AmountZeroCopies) {
   const PatchVariation copy(0, {});
   for (const std::uint64_t seed : {1U, 2U, 3U}) {
@@ -153,7 +209,7 @@ TEST(PatchVariation, AmountHundredDrawsEveryDrawnByteWithinItsRuleOverManySeeds)
   }
 }
 
-TEST(PatchVariation, AMiddleAmountChangesThatShareBySmallMoves) {
+TEST(PatchVariation, AMiddleAmountChangesThatShareOfTheBytesOnAScaleBySmallMoves) {
   constexpr unsigned Amount = 20;
   const PatchVariation variation(Amount, {});
   std::size_t bytes = 0;
@@ -168,7 +224,7 @@ TEST(PatchVariation, AMiddleAmountChangesThatShareBySmallMoves) {
     for (std::size_t k = 2; k <= PatchCount; ++k) {
       const PatchImage child = PatchImageOf(bank, k);
       for (std::size_t i = 0; i < PatchSize; ++i) {
-        if (!Drawn(i)) continue;
+        if (!Drawn(i) || ChoosesAKind(i)) continue;
         ++bytes;
         if (child[i] == parent[i]) continue;
         ++changed;
@@ -193,6 +249,106 @@ TEST(PatchVariation, AMiddleAmountChangesThatShareBySmallMoves) {
   // The distances: their spread is below that of 1..20, so 3 % is over five
   // standard deviations.
   EXPECT_NEAR(moved / expected_moved, 1.0, 0.03);
+}
+
+// The waveform, the effects' types, the switches: at amount a, a/100 of a/100
+// of them change, each to any other value.
+TEST(PatchVariation, BytesThatChooseAKindChangeByTheSquareOfTheAmountToAnyValue) {
+  constexpr unsigned Amount = 20;
+  const PatchVariation variation(Amount, {});
+  std::size_t bytes = 0;
+  std::size_t changed = 0;
+  int farthest_waveform = 0;
+  for (std::uint64_t seed = 0; seed < 10; ++seed) {
+    const PatchImage parent = RandomImage(2000 + seed);
+    Bank bank{};
+    RandSeed(seed);
+    variation.FromPatch(parent, bank);
+    for (std::size_t k = 2; k <= PatchCount; ++k) {
+      const PatchImage child = PatchImageOf(bank, k);
+      for (std::size_t i = 0; i < PatchSize; ++i) {
+        if (!Drawn(i) || !ChoosesAKind(i)) continue;
+        ++bytes;
+        if (child[i] == parent[i]) continue;
+        ++changed;
+        if (i == CommonBlockSize + 16) farthest_waveform = std::max(farthest_waveform, std::abs(child[i] - parent[i]));
+      }
+    }
+  }
+  EXPECT_EQ(bytes, 10 * (PatchCount - 1) * (15 + 4 * 15));
+  const double share = double(changed) / double(bytes);
+  const double deviation = std::sqrt(0.04 * 0.96 / double(bytes));
+  EXPECT_NEAR(share, 0.04, 5 * deviation) << changed << " of " << bytes;
+  // A byte on a scale of 108 values moves by 22 at most at this amount.
+  EXPECT_GT(farthest_waveform, 22);
+}
+
+// At the amount the README suggests, 10, at most one variation in ten plays
+// another waveform in any of its four tones.
+TEST(PatchVariation, AtAmountTenFewVariationsChangeAWaveform) {
+  const PatchVariation variation(10, {});
+  std::size_t variations = 0;
+  std::size_t changed = 0;
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    const PatchImage parent = PatchImageOf(SeededBank(seed), 1);
+    Bank bank{};
+    RandSeed(seed);
+    variation.FromPatch(parent, bank);
+    for (std::size_t k = 2; k <= PatchCount; ++k) {
+      ++variations;
+      bool other = false;
+      for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+        for (const std::size_t byte : {14U, 15U, 16U}) {
+          const std::size_t i = CommonBlockSize + tone * ToneBlockSize + byte;
+          other = other || PatchImageOf(bank, k)[i] != parent[i];
+        }
+      }
+      changed += other ? 1 : 0;
+    }
+  }
+  EXPECT_LE(changed * 10, variations) << changed << " of " << variations;
+}
+
+// The exact rule, by the count of each byte's one draw: every other byte
+// locked, so that the draw is that byte's alone.
+TEST(PatchVariation, EachByteDrawsByItsWindowAndChance) {
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t old;
+    unsigned amount;
+    std::uint32_t count;
+  };
+  const std::size_t tone_a = CommonBlockSize;
+  const Case cases[] = {
+      // A kind: the whole range, chance a a of 10,000.
+      {"waveform at 10", tone_a + 16, 45, 10, 10000 * 107},
+      {"waveform at 99", tone_a + 16, 45, 99, 10000 * 107},
+      {"waveform at 100, drawn as generate draws it", tone_a + 16, 45, 100, 108},
+      {"waveform above its maximum", tone_a + 16, 120, 10, 10000 * 108},
+      {"switch at 70", 28, 0, 70, 10000},
+      {"switch at 71, a coin flip", 28, 0, 71, 2},
+      {"filter mode at 30", tone_a + 36, 1, 30, 10000 * 2},
+      // On a scale: the window within r, chance 100 a of 10,000.
+      {"cutoff at 10", tone_a + 37, 50, 10, 10000 * 20},
+      {"cutoff at 10 near its end", tone_a + 37, 95, 10, 10000 * 15},
+      {"cutoff at 100", tone_a + 37, 50, 100, 101},
+      {"EQ Mid Q at 30", 38, 2, 30, 10000 * 4},
+      {"EQ Mid Q at 80, drawn in its window", 38, 2, 80, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatchLocks locks;
+    locks.set();
+    locks.reset(c.offset);
+    PatchImage parent = RandomImage(1);
+    parent[c.offset] = c.old;
+    RecordingRandom random(RecordingRandom::Answer::Zero);
+    Bank bank{};
+    PatchVariation(c.amount, locks).FromPatch(parent, bank);
+    ASSERT_EQ(random.counts.size(), PatchCount - 1);
+    EXPECT_EQ(random.counts.front(), c.count);
+  }
 }
 
 TEST(PatchVariation, ASwitchChangesNoMoreOftenThanACoinFlipWould) {
@@ -253,8 +409,9 @@ TEST(PatchVariation, TakesOneDrawForEveryUnlockedDrawnByte) {
 
 TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
   const std::vector<std::string_view> expected = {
-      "name",  "patch",  "eq",  "midi-tx", "effects", "distortion", "phaser", "spectrum", "enhancer", "delay",
-      "chorus", "reverb", "control", "lfo", "wg", "pitch-env", "tvf", "tva", "A", "B", "C", "D"};
+      "name",      "patch", "eq",     "midi-tx", "effects", "distortion", "phaser", "spectrum",
+      "enhancer",  "delay", "chorus", "reverb",  "control", "lfo",        "wg",     "waveform",
+      "pitch-env", "tvf",   "tva",    "A",       "B",       "C",          "D"};
   EXPECT_EQ(LockNames(), expected);
   EXPECT_FALSE(LockedBytes("E"));
   EXPECT_FALSE(LockedBytes(""));
@@ -281,6 +438,17 @@ TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
   for (std::size_t i = 50; i <= 59; ++i) sequences.set(i);
   sequences.set(95);  // the byte the instrument ignores
   EXPECT_EQ(all | sequences, *LockedBytes("effects"));
+
+  // The waveforms alone: their source and number in each tone, and nothing
+  // else of the WG group.
+  PatchLocks waveforms;
+  for (std::size_t tone = 0; tone < ToneBlockCount; ++tone) {
+    for (const std::size_t byte : {14U, 15U, 16U}) waveforms.set(CommonBlockSize + tone * ToneBlockSize + byte);
+  }
+  EXPECT_EQ(LockedBytes("waveform"), waveforms);
+  EXPECT_EQ(LockedBytes("Waveform"), waveforms);
+  EXPECT_EQ(*LockedBytes("wg") & waveforms, waveforms);
+  EXPECT_GT(LockedBytes("wg")->count(), waveforms.count());
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ struct Verdict {
   std::vector<std::string> warnings;
 };
 
-Verdict Check(const Bytes& file) {
-  SysexCheck check(false);
+Verdict Check(const Bytes& file, bool check_rules = false) {
+  SysexCheck check(check_rules);
   check.Feed(file);
   check.Finish();
   Verdict verdict;
@@ -184,6 +184,38 @@ TEST(SysexCheck, MessagesForSeveralUnitsAreValidWithAWarning) {
   EXPECT_EQ(verdict.warnings, (std::vector<std::string>{
                                   "its messages carry the device IDs hex 10 (unit 17) and hex 11 (unit 18): a JD-800 "
                                   "takes only those of its own unit"}));
+}
+
+// A name is the user's to give: the rules take any the display shows, and
+// hold every other byte as they did.
+TEST(SysexCheck, TheRulesTakeAnyNameTheDisplayShows) {
+  const Bank bank = SeededBank(8);
+  const auto renamed = [&](std::string_view name) {
+    Bytes patch(SlotOf(bank, 0).begin(), SlotOf(bank, 0).end());
+    std::copy(name.begin(), name.end(), patch.begin());
+    return Dt1Messages(SlotAddress(0), patch);
+  };
+  struct Case {
+    std::string_view name;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"www.orvanel.org ", {}},
+      {"Fat Bass 1991   ", {}},
+      {" !\"#$%&'()*+,-./", {}},
+      {"[\\]^_`{|}:;<=>?@", {}},
+      {"Tilde~          ", {"message 1, offset 13: patch I11 byte 5 is 126, which the display shows in no name"}},
+      {std::string_view("Nul\0            ", 16),
+       {"message 1, offset 11: patch I11 byte 3 is 0, which the display shows in no name"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Check(renamed(c.name), true).faults, c.faults);
+  }
+  Bytes level(SlotOf(bank, 0).begin(), SlotOf(bank, 0).end());
+  level[16] = 90;
+  EXPECT_EQ(Check(Dt1Messages(SlotAddress(0), level), true).faults,
+            std::vector<std::string>{"message 1, offset 24: patch I11 byte 16 is 90, not its fixed 100"});
 }
 
 }  // namespace

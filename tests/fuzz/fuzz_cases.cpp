@@ -85,8 +85,8 @@ std::string ReadSourceCase(std::span<const std::uint8_t> data) {
         return patch.place == source.patch->place && patch.image == source.patch->image;
       });
       if (!found) return "the source stands for a patch the file does not hold";
-    } else if (!source.file.whole_bank) {
-      return "the source stands for neither a patch nor a whole bank";
+    } else if (source.file.patches.size() < 2) {
+      return "the source stands for neither a patch nor several";
     }
   } catch (const CommandError&) {
     // Refused with its reason: as it should be for what it cannot take.

@@ -1,0 +1,44 @@
+// orvanel-bank name: renames a patch of a file in place.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bank/dt1_message.h"
+#include "bank/patch_name.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/patch_source.h"
+#include "cli/tool_file.h"
+
+namespace orvanel {
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
+int Run(const Arguments& arguments, Session& /*session*/) {
+  const std::string& path = arguments.plain[0];
+  const PatchPlace place = ParsePatch(arguments.plain[1]);
+  const std::string name = CheckedPatchName(arguments.plain[2], "name");
+
+  std::vector<std::uint8_t> bytes;
+  const PatchFile file = ReadPatchFile(path, &bytes);
+  const FilePatch& patch = file.Patch(place);
+  const std::array<std::uint8_t, PatchNameSize> named = PatchNameBytes(name);
+  // Every message that writes the name says the new one, and nothing else of
+  // the file changes; the file is replaced whole, in one step, or not at all.
+  OverwriteDt1Data(bytes, place.Address(), named);
+  WriteToolFile(path, bytes, true);
+  std::cout << place.Text() << "  " << ShownPatchName(named) << "  was "
+            << WithoutTrailingBlanks(ShownPatchName(patch.image)) << "\n";
+  return ExitOk;
+}
+
+}  // namespace
+
+extern const Command NameCommand{
+    "name", "renames a patch of a file in place", "FILE PATCH NAME", {}, {3, 3, "takes FILE PATCH NAME"}, false, Run};
+
+}  // namespace orvanel
