@@ -13,18 +13,11 @@ constexpr const Option* Options[] = {&PortOption,     &IntervalOption, &DeviceId
                                      &NoBackupOption, &VerifyOption,   &RetryOption,    &InPortOption};
 
 int Run(const Arguments& arguments, Session& session) {
-  Sending sending{arguments.plain.front(), "send"};
+  Sending sending = ReadSending(arguments, arguments.plain.front(), "send");
   sending.verify = arguments.Has(VerifyOption);
   if (!sending.verify && (arguments.Has(RetryOption) || arguments.Has(InPortOption))) {
     throw UsageError("--retry and --in-port go with --verify");
   }
-  sending.port = arguments.Value(PortOption);
-  sending.in_port = arguments.Value(InPortOption);
-  sending.device = ReadDeviceId(arguments);
-  sending.interval = ReadInterval(arguments);
-  sending.yes = arguments.Has(YesOption);
-  sending.retry = arguments.Has(RetryOption);
-  sending.backup = !arguments.Has(NoBackupOption);
   SendFile(session, sending);
   return ExitOk;
 }

@@ -76,6 +76,18 @@ std::string TakeBackup(PortLink& link, const MidiPort& output, const std::vector
 
 }  // namespace
 
+Sending ReadSending(const Arguments& arguments, std::string path, std::string own_name) {
+  Sending sending{std::move(path), std::move(own_name)};
+  sending.port = arguments.Value(PortOption);
+  sending.in_port = arguments.Value(InPortOption);
+  sending.device = ReadDeviceId(arguments);
+  sending.interval = ReadInterval(arguments);
+  sending.yes = arguments.Has(YesOption);
+  sending.retry = arguments.Has(RetryOption);
+  sending.backup = !arguments.Has(NoBackupOption);
+  return sending;
+}
+
 void SendFile(Session& session, const Sending& sending) {
   const CheckedFile file = ReadValidFile(sending.path);
   std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/session.h"
 #include "midi/pacing.h"
 
@@ -25,6 +26,10 @@ struct Sending {
   bool retry = false;
   bool backup = true;
 };
+
+// What the options of a command that sends say of it: --port, --in-port,
+// --device-id, --interval, --yes, --retry and --no-backup.
+Sending ReadSending(const Arguments& arguments, std::string path, std::string own_name);
 
 void SendFile(Session& session, const Sending& sending);
 

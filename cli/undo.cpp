@@ -18,15 +18,8 @@ int Run(const Arguments& arguments, Session& session) {
   const std::optional<std::string> latest = LatestBackup(session.DataFolder());
   if (!latest) throw FaultError("there is no backup to put back: send takes one before it replaces anything");
   std::cerr << "Putting back " << *latest << "\n";
-  Sending sending{*latest, "undo"};
+  Sending sending = ReadSending(arguments, *latest, "undo");
   sending.verify = true;
-  sending.port = arguments.Value(PortOption);
-  sending.in_port = arguments.Value(InPortOption);
-  sending.device = ReadDeviceId(arguments);
-  sending.interval = ReadInterval(arguments);
-  sending.yes = arguments.Has(YesOption);
-  sending.retry = arguments.Has(RetryOption);
-  sending.backup = !arguments.Has(NoBackupOption);
   SendFile(session, sending);
   return ExitOk;
 }
