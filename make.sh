@@ -11,6 +11,8 @@ run_packages="g++ cmake ninja-build qt6-base-dev fonts-dejavu-core"
 # through RtMidi (ALSA and JACK).
 run_packages="$run_packages libcli11-dev librtmidi-dev"
 test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev"
+# A program that crashes in a test leaves gdb's backtrace of its core.
+test_packages="$test_packages gdb"
 # The end-to-end test also runs with GTK's file dialog, compares window pixels
 # and reads window classes.
 test_packages="$test_packages qt6-gtk-platformtheme imagemagick x11-utils"
