@@ -1,7 +1,7 @@
 # The Debian package of both programs (./make.sh package): orvanel and
-# orvanel-bank in /usr/bin, the desktop entry and its icon, and the files
-# Debian asks of every package. The dependencies are what dpkg-shlibdeps finds
-# the programs linked against.
+# orvanel-bank in /usr/bin, the desktop entry and its icon, their manual
+# pages, and the files Debian asks of every package. The dependencies are
+# what dpkg-shlibdeps finds the programs linked against.
 
 set(ORVANEL_PACKAGE_MAINTAINER "Orvanel maintainers <maintainers@orvanel.org>" CACHE STRING
     "The Debian package's maintainer")
@@ -20,6 +20,25 @@ add_custom_command(OUTPUT debian/changelog.gz
 add_custom_target(package_changelog ALL DEPENDS debian/changelog.gz)
 set(package_docs ${CMAKE_INSTALL_DATADIR}/doc/orvanel)
 install(FILES app/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${package_docs})
+
+# The manual pages, gzipped likewise: the window's written here, the
+# tool's made from its own help.
+add_custom_command(OUTPUT man/orvanel.1.gz
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/app/orvanel.1 > orvanel.1.gz
+  DEPENDS app/orvanel.1
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man
+  VERBATIM)
+add_custom_command(OUTPUT man/orvanel-bank.1.gz
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:orvanel-bank> -DOUT=orvanel-bank.1
+          -P ${PROJECT_SOURCE_DIR}/app/manual_page.cmake
+  COMMAND gzip -9nf orvanel-bank.1
+  DEPENDS orvanel-bank app/manual_page.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man
+  VERBATIM)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+add_custom_target(manual_pages ALL DEPENDS man/orvanel.1.gz man/orvanel-bank.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/man/orvanel.1.gz ${CMAKE_BINARY_DIR}/man/orvanel-bank.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvanel)

@@ -24,7 +24,7 @@ done
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
 for file in ./usr/bin/orvanel ./usr/bin/orvanel-bank ./usr/share/applications/orvanel.desktop \
   ./usr/share/icons/hicolor/scalable/apps/orvanel.svg ./usr/share/doc/orvanel/copyright \
-  ./usr/share/doc/orvanel/changelog.gz; do
+  ./usr/share/doc/orvanel/changelog.gz ./usr/share/man/man1/orvanel.1.gz ./usr/share/man/man1/orvanel-bank.1.gz; do
   grep -qx "$file" "$work/contents" || fail "the package lacks $file"
 done
 
