@@ -26,7 +26,10 @@ bench_packages="$test_packages time"
 # The Windows programs: cross-built with MinGW-w64, tested and measured
 # under Wine.
 windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build libcli11-dev"
-wine_packages="$windows_packages wine wine64 fonts-wine"
+# Wine's preloader, which Debian only suggests: without it a Wine process now
+# and then finds the address of Windows' shared user data taken and ends
+# before it runs (tools/wine.sh).
+wine_packages="$windows_packages wine wine64 wine64-preloader fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
 
