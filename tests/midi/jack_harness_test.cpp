@@ -3,6 +3,8 @@
 // person needs to find it.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,10 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "midi/jack_client.h"
 #include "midi/jack_server.h"
 #include "support/temp_folder.h"
 #include "support/tool_process.h"
@@ -24,7 +27,6 @@ namespace {
 
 using std::chrono::seconds;
 using testing::JackServer;
-using testing::JackTestClient;
 using testing::TempFolder;
 using testing::ToolProcess;
 
@@ -34,6 +36,36 @@ std::string TextOf(const std::string& path) {
   const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
   return {bytes.begin(), bytes.end()};
 }
+
+// A JACK client of the default server with a MIDI output "out", for a
+// program to listen to.
+class Client {
+ public:
+  explicit Client(const char* name) {
+    client_ = jack_client_open(name, static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);
+    if (client_ == nullptr) throw std::runtime_error(std::string("no JACK client ") + name);
+    out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (out_ == nullptr || jack_activate(client_) != 0) {
+      jack_client_close(client_);
+      throw std::runtime_error(std::string("JACK client ") + name + " cannot start");
+    }
+  }
+  ~Client() { jack_client_close(client_); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  bool WaitForListener(seconds timeout) const {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    for (; std::chrono::steady_clock::now() < give_up; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+      if (jack_port_connected(out_) > 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  jack_client_t* client_;
+  jack_port_t* out_;
+};
 
 // A test process that holds a server and is then killed with SIGKILL, as
 // ctest kills a test at its timeout: its server dies with it and leaves its
@@ -105,12 +137,12 @@ TEST(JackServers, EightKilledLeaveRoomForTheNext) {
   // left clean; each server answers a client.
   const JackServer first;
   {
-    JackTestClient client("first-client");
+    const Client client("first-client");
     EXPECT_EQ(std::getenv("JACK_DEFAULT_SERVER"), first.Name());
   }
   const JackServer second;
   EXPECT_NE(first.Name(), second.Name());
-  JackTestClient client("second-client");
+  const Client client("second-client");
 }
 
 // The core's pattern, and whether cores may be dumped at all.
@@ -128,7 +160,7 @@ bool CoresAllowed() {
 
 TEST(Crashes, ACrashOfOrvanelBankFailsTheTestWithWhatItLeft) {
   const JackServer server;
-  JackTestClient instrument("instrument");
+  const Client instrument("instrument");
   const TempFolder folder;
   ToolProcess receive(ORVANEL_BANK_TOOL, {"receive", folder / "backup.syx", "--port", "instrument:out"}, folder);
   ASSERT_TRUE(instrument.WaitForListener(seconds(10))) << receive.ErrSoFar();
