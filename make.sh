@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds Orvanel and starts it, or builds and runs every test, or the Linux
-# programs' own quick tests, or the benchmarks, or the page. Installs the
-# Debian packages each step needs when they are missing.
-#   ./make.sh run | install | test | check | bench | windows | web
+# Builds Orvanel and starts it, or installs it, or makes its Debian package,
+# or builds and runs every test, or the Linux programs' own quick tests, or
+# the benchmarks, or the page. Installs the Debian packages each step needs
+# when they are missing.
+#   ./make.sh run | install | package | test | check | bench | windows | web
 set -eu
 cd "$(dirname "$0")"
 
@@ -10,7 +11,12 @@ run_packages="g++ cmake ninja-build qt6-base-dev fonts-dejavu-core"
 # orvanel-bank reads its command line with CLI11 and talks to MIDI ports
 # through RtMidi (ALSA and JACK).
 run_packages="$run_packages libcli11-dev librtmidi-dev"
-test_packages="$run_packages libgtest-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev"
+# The Debian package: CPack computes its dependencies with dpkg-shlibdeps,
+# which needs file to find the programs; lintian checks it.
+package_packages="$run_packages dpkg-dev file lintian"
+test_packages="$package_packages libgtest-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev"
+# A program that crashes in a test leaves gdb's backtrace of its core.
+test_packages="$test_packages gdb"
 # The end-to-end test also runs with GTK's file dialog, compares window pixels
 # and reads window classes.
 test_packages="$test_packages qt6-gtk-platformtheme imagemagick x11-utils"
@@ -20,7 +26,10 @@ bench_packages="$test_packages time"
 # The Windows programs: cross-built with MinGW-w64, tested and measured
 # under Wine.
 windows_packages="g++-mingw-w64-x86-64-posix cmake ninja-build libcli11-dev"
-wine_packages="$windows_packages wine wine64 fonts-wine"
+# Wine's preloader, which Debian only suggests: without it a Wine process now
+# and then finds the address of Windows' shared user data taken and ends
+# before it runs (tools/wine.sh).
+wine_packages="$windows_packages wine wine64 wine64-preloader fonts-wine"
 test_packages="$test_packages $wine_packages"
 bench_packages="$bench_packages $wine_packages"
 # The page: the core compiled to WebAssembly by Emscripten, put together by
@@ -98,6 +107,20 @@ case "${1:-}" in
     configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
     $as_root cmake --install build/app
     ;;
+  package)
+    # build/package/orvanel_VERSION_ARCH.deb, built with Debian's own flags
+    # for a package (hardened), and checked by lintian.
+    install_missing $package_packages
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    export DEB_BUILD_MAINT_OPTIONS
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+    LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+    export CXXFLAGS LDFLAGS
+    configure_and_build build/package -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
+    (cd build/package && cpack >/dev/null)
+    lintian --fail-on error build/package/orvanel_*.deb
+    ls build/package/orvanel_*.deb
+    ;;
   check)
     # The quick loop: the Linux programs and their own tests, without the
     # JACK server, Xvfb, Wine, fuzzing and sanitizers of the full run.
@@ -168,7 +191,7 @@ case "${1:-}" in
     cmake --build build/windows --target windows_zip
     ;;
   *)
-    echo "usage: $0 run | install | test | check | bench | windows | web" >&2
+    echo "usage: $0 run | install | package | test | check | bench | windows | web" >&2
     exit 2
     ;;
 esac

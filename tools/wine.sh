@@ -9,10 +9,20 @@
 set -eu
 prefix=$(realpath -m "$1")
 shift
-# Wine's own errors on starting a process and loading its DLLs only: a
-# program that dies before it runs, or that CreateProcessW cannot start,
-# then says why.
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all,err+process,err+module LC_ALL=C.UTF-8
+# Each Wine process maps Windows' shared user data at 0x7ffe0000 before it
+# talks to its server. Wine's preloader keeps that address free from the
+# first instruction; without it (Debian ships it apart, in wine64-preloader)
+# the address is now and then taken already, and the process ends at once
+# with exit code 1: a test program dies as it starts, or CreateProcessW
+# fails with error 1359 when its child does.
+if ! [ -x /usr/lib/wine/wine64-preloader ]; then
+  echo "tools/wine.sh: Wine's preloader is missing: install wine64-preloader" >&2
+  exit 1
+fi
+# Wine's own errors on starting a process, mapping its memory and loading
+# its DLLs only: a program that dies before it runs, or that CreateProcessW
+# cannot start, then says why.
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all,err+process,err+virtual,err+module LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # Wine leaves file permissions to Linux, and root passes them all: run as
@@ -55,7 +65,8 @@ fi
 exec 9>"$prefix.lock"
 flock 9
 if as_user wineserver -p3 </dev/null >/dev/null 2>&1 9>&-; then
-  as_user wine wineboot </dev/null >/dev/null 2>&1 9>&-
+  as_user wine wineboot </dev/null >/dev/null 2>&1 9>&- ||
+    { echo "tools/wine.sh: wineboot could not start a session in $prefix" >&2; exit 1; }
 fi
 exec 9>&-
 status=0

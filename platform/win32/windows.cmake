@@ -6,6 +6,9 @@
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine.sh ${CMAKE_BINARY_DIR}/wine)
 
 # Both programs and a short text on how to use them.
+set(readme_title "Orvanel ${PROJECT_VERSION} for Windows")
+string(LENGTH "${readme_title}" readme_title_length)
+string(REPEAT "=" ${readme_title_length} readme_title_rule)
 configure_file(platform/win32/README.txt.in README.txt NEWLINE_STYLE WIN32)
 set(zip orvanel-${PROJECT_VERSION}-windows.zip)
 add_custom_command(OUTPUT ${zip}

@@ -1,19 +1,24 @@
 // orvanel-bank run as its own process, as a user runs it: its output, its exit
 // code, and Ctrl-C while it runs. A run still going when its owner ends is
-// killed.
+// killed. A run that crashes, or that a sanitizer stops, fails the test with
+// what it left: the sanitizer's report, or its core and backtrace
+// (support/crash_report.h).
 #pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "support/crash_report.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 
@@ -39,17 +44,28 @@ class ToolProcess {
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
-  void Interrupt() const {
-    if (pid_ > 0) kill(pid_, SIGINT);  // never -1 or 0: every process, or the whole group
+  void Interrupt() const { Signal(SIGINT); }
+  void Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);  // never -1 or 0: every process, or the whole group
   }
   // Standard error as far as it has been written.
   std::string ErrSoFar() const { return Text(err_path_); }
 
   ToolRun Wait() {
     int status = 0;
+    const pid_t pid = pid_;
     if (pid_ > 0) waitpid(pid_, &status, 0);
     pid_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), Text(out_path_), Text(err_path_)};
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), Text(out_path_), Text(err_path_)};
+    if (WIFSIGNALED(status) && IsCrash(WTERMSIG(status))) {
+      ADD_FAILURE() << CrashReport(program_, pid, WTERMSIG(status), WCOREDUMP(status));
+    }
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: "}) {
+      if (run.err.find(report) == std::string::npos) continue;
+      ADD_FAILURE() << program_ << " (process " << pid << "):\n" << run.err;
+      break;
+    }
+    return run;
   }
 
  private:
@@ -63,10 +79,11 @@ class ToolProcess {
   }
 
   ToolProcess(const std::string& program, std::vector<std::string> arguments, Outputs outputs)
-      : out_path_(std::move(outputs.out_path)), err_path_(std::move(outputs.err_path)) {
+      : program_(program), out_path_(std::move(outputs.out_path)), err_path_(std::move(outputs.err_path)) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
+      AllowCoreDump();
       dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
       dup2(open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
       dup2(open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
@@ -85,6 +102,7 @@ class ToolProcess {
   }
 
   static inline int count_ = 0;
+  std::string program_;
   std::string out_path_;
   std::string err_path_;
   pid_t pid_;
