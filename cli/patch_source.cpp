@@ -42,7 +42,9 @@ PatchFile ReadPatchFile(const std::string& path) {
   SysexCheck check(false);
   ReadInto(path, check);
   check.Finish();
-  return PatchFileOf(path, check);
+  PatchFile file = PatchFileOf(path, check);
+  NoteWarnings(path, check);
+  return file;
 }
 
 SourceName ParseSource(std::string_view source) {

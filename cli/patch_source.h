@@ -32,7 +32,7 @@ struct PatchFile {
 
 // Reads `path`: a file that check finds valid and that writes at least one
 // whole patch. A file with faults is a fault; one that cannot be read, or
-// holds no whole patch, a usage error.
+// holds no whole patch, a usage error. The checker's warnings are noted.
 PatchFile ReadPatchFile(const std::string& path);
 // The same of a file already checked.
 PatchFile PatchFileOf(const std::string& path, const SysexCheck& check);
