@@ -40,9 +40,7 @@ int Run(const std::vector<std::string>& words) {
   // closed pipe. Help and the version too.
   errno = 0;
   std::cout.flush();
-  if (!std::cout) {
-    throw FaultError(std::string("cannot write to standard output") + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
-  }
+  if (!std::cout) throw OutputError();
   return code;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr Option AtOption{"--at", "SLOT", "an internal patch, I11 to I88",
                           "the slot of the first patch, I11 to I88 (default: I11)"};
-constexpr const Option* Options[] = {&AtOption, &ForceOption};
+constexpr const Option* Options[] = {&AtOption, &ForceOutOption};
 
 int Run(const Arguments& arguments) {
   const std::size_t at = ReadSlot(arguments, AtOption).value_or(0);

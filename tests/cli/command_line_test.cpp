@@ -124,6 +124,17 @@ TEST_F(BankTool, TwoDashesEndTheOptionsWhereverTheyStand) {
   EXPECT_EQ(runs[3].err, "orvanel-bank: --: cannot read: No such file or directory\n");
 }
 
+// --force names the file the command writes, as its synopsis does.
+TEST_F(BankTool, ForceNamesTheFileItReplaces) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"generate", "FILE"}, {"receive", "FILE"}, {"extract", "OUT"}, {"merge", "OUT"}, {"export", "OUT.mid"}};
+  for (const auto& [command, file] : cases) {
+    const std::string help = Tool({command, "--help"}).out;
+    EXPECT_TRUE(Contains(help, "\n  --force  ") && Contains(help, " " + file + " ")) << help;
+    EXPECT_TRUE(Contains(help, "  replace " + file + " if it exists; without it, an existing file is kept\n")) << help;
+  }
+}
+
 TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {
   struct Case {
     std::vector<std::string> arguments;

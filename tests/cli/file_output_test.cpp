@@ -140,7 +140,11 @@ std::pair<int, std::string> IntoAFullOutput(const std::vector<std::string>& argu
 TEST_F(BankTool, AReportThatCannotBeWrittenIsAFault) {
   const std::string bank = Path("bank.syx");
   FileOf(SeededBank(3), bank);
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", bank}, {"--help"}, {"help", "check"}}) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", bank},
+                                                  {"show", bank},
+                                                  {"show", bank, "I11", "--format", "tsv"},
+                                                  {"--help"},
+                                                  {"help", "check"}}) {
     SCOPED_TRACE(command[0]);
     EXPECT_EQ(IntoAFullOutput(command, Path("err")),
               std::pair(1, std::string("orvanel-bank: cannot write to standard output: No space left on device\n")));
