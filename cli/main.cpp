@@ -2,8 +2,8 @@
 // files, with the same rules, generator and writer as the window; sends them
 // to the instrument and takes its bank back over MIDI.
 #include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,5 +53,10 @@ int main(int argc, char** argv) {
   } catch (const orvanel::CommandError& error) {
     orvanel::Note(error.what());
     return error.ExitCode();
+  } catch (const std::bad_alloc&) {
+    // Caught, so that the stack unwinds: a temporary file goes with it, and
+    // nothing is put in place. The words take no memory.
+    orvanel::Note("out of memory");
+    return orvanel::ExitFaults;
   }
 }

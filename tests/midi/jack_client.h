@@ -77,6 +77,9 @@ class JackTestClient {
     jack_port_unregister(client_, in);
   }
 
+  // Something listens on "out" now.
+  bool Listened() const { return jack_port_connected(out_) > 0; }
+
   // Waits until something listens on "out".
   bool WaitForListener(std::chrono::seconds timeout) {
     const auto give_up = std::chrono::steady_clock::now() + timeout;

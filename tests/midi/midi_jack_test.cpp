@@ -2,11 +2,11 @@
 // the test's own with its dummy driver; a JACK client of the test's own is the
 // instrument: it records what arrives, with its time, and plays dumps.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 
 #include <filesystem>
 #include <functional>
-#include <poll.h>
-#include <pty.h>
 
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
@@ -17,6 +17,7 @@
 #include "midi/pacing.h"
 #include "midi/sysex_messages.h"
 #include "runtime/random.h"
+#include "support/file_call_shim.h"
 #include "support/midi_files.h"
 #include "support/temp_folder.h"
 #include "support/tool_process.h"
@@ -395,6 +396,35 @@ TEST_F(MidiCommands, CtrlCStopsBetweenTwoMessagesAndSaysHowManyWent) {
   EXPECT_EQ(received.exit_code, 1);
   EXPECT_TRUE(Contains(received.err, "stopped by Ctrl-C\n")) << received.err;
   EXPECT_EQ(ReadBytes(backup).size(), 10U * 266U);
+}
+
+// receive makes its file ready before it listens, its temporary file with it:
+// a signal that ends it while it listens takes that file along. A named one
+// goes at SIGTERM and SIGHUP; an unnamed one even at SIGKILL.
+TEST_F(MidiCommands, ASignalWhileReceiveListensLeavesNoFile) {
+  struct Case {
+    int signal;
+    const char* kind;
+    testing::RunSetup setup;
+  };
+  std::vector<Case> cases;
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    for (testing::TemporaryKind& kind : testing::BothTemporaryKinds()) cases.push_back({signal, kind.name, kind.setup});
+  }
+  cases.push_back({SIGKILL, "unnamed", testing::WithShim({})});
+  const std::string backup = folder / "w/backup.syx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + ", " + c.kind);
+    std::filesystem::create_directory(folder / "w");
+    ToolProcess receive(ORVANEL_BANK_TOOL, {"receive", backup, "--port", "instrument"}, folder, c.setup);
+    ASSERT_TRUE(instrument.WaitForListener(seconds(10))) << receive.ErrSoFar();
+    receive.Signal(c.signal);
+    EXPECT_EQ(receive.Wait().exit_code, -c.signal);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "w"));
+    // The port is gone with the program before the next one opens.
+    for (int wait = 0; wait < 500 && instrument.Listened(); ++wait) std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_FALSE(instrument.Listened());
+  }
 }
 
 // A person at a terminal: send asks which port and whether to overwrite, and
