@@ -83,8 +83,8 @@ struct WholeFile::Native {
     struct stat target = {};
     if (fstatat(folder, target_name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode)) return;
     // A file system without owners or modes (FAT) has none to keep.
-    [[maybe_unused]] const int owned = fchown(fd, target.st_uid, target.st_gid);
-    [[maybe_unused]] const int moded = fchmod(fd, target.st_mode & 07777);
+    [[maybe_unused]] const int owner_kept = fchown(fd, target.st_uid, target.st_gid);
+    [[maybe_unused]] const int mode_kept = fchmod(fd, target.st_mode & 07777);
   }
 
   void WriteAll(std::span<const std::uint8_t> bytes) const {

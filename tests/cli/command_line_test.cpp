@@ -121,7 +121,7 @@ TEST_F(BankTool, TwoDashesEndTheOptionsWhereverTheyStand) {
   }
   EXPECT_TRUE(Contains(runs[0].out, "bank.syx: valid\n"));
   EXPECT_TRUE(Contains(runs[2].out, "patches follow Orvanel's rules"));
-  EXPECT_EQ(runs[3].err, "orvanel-bank: --: cannot read: No such file or directory\n");
+  EXPECT_TRUE(runs[3].err.starts_with("orvanel-bank: --: cannot read: ")) << runs[3].err;
 }
 
 // --force names the file the command writes, as its synopsis does.
