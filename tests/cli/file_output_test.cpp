@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,10 +262,15 @@ TEST_F(BankTool, ConcurrentWritersEachLeaveAWholeFile) {
 TEST_F(BankTool, AnyNameTheFileSystemTakesCanBeWritten) {
   const Bytes bank = FileOf(SeededBank(6), Path("expected.syx"));
   std::filesystem::create_directory(Path("w"));
-  std::string accented;  // 255 bytes, a character of two bytes where a name of 244 would end
-  while (accented.size() + 2 <= 255) accented += "\xC3\xA9";
-  accented += "x";
-  const std::string names[] = {std::string(244, 'a'), std::string(250, 'b'), std::string(255, 'c'), accented};
+  // 255 bytes on ext4, XFS, Btrfs and tmpfs.
+  struct statfs about = {};
+  ASSERT_EQ(statfs(Path("w").c_str(), &about), 0);
+  const auto longest = static_cast<std::size_t>(about.f_namelen);
+  std::string accented;  // as long as it may be, with characters of two bytes where the temporary name is cut
+  while (accented.size() + 2 <= longest) accented += "\xC3\xA9";
+  accented.resize(longest, 'x');
+  const std::string names[] = {std::string(longest - 11, 'a'), std::string(longest - 5, 'b'), std::string(longest, 'c'),
+                               accented};
   for (const testing::TemporaryKind& kind : testing::BothTemporaryKinds()) {
     for (const std::string& name : names) {
       // First a new file, then one that replaces it.
@@ -282,7 +288,7 @@ TEST_F(BankTool, AnyNameTheFileSystemTakesCanBeWritten) {
     }
   }
   // A byte more than the file system takes is said before anything is made.
-  const std::string too_long(256, 'd');
+  const std::string too_long(longest + 1, 'd');
   const ToolRun run = Tool({"generate", Path("w/" + too_long)});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "orvanel-bank: " + Path("w/" + too_long) + ": File name too long\n");
