@@ -165,6 +165,10 @@ case "${1:-}" in
       --benchmark_report_aggregates_only=true
     bench/bank_tool.sh build/release/orvanel-bank
     bench/waveform_share.sh build/release/orvanel-bank
+    # Writes stopped by a signal at random, with unnamed temporary files and
+    # with named ones: none may be left behind.
+    bench/interrupted_writes.sh build/release/orvanel-bank 300
+    bench/interrupted_writes.sh build/release/orvanel-bank 300 build/release/tests/libfile_call_shim.so
     bench/startup.sh build/release
     bench/midi_send.sh build/release/orvanel-bank build/release/tests/midi/virtual_jd800_jack
     # The Windows programs under Wine: start-up against a bare Win32

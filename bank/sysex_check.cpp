@@ -60,8 +60,9 @@ void SysexCheck::Fault(std::uint64_t message, std::uint64_t offset, std::string 
 void SysexCheck::Feed(std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) {
     if (offset_ == MaxValidFileSize) {
-      Fault(0, offset_, "the file goes on past " + std::to_string(MaxValidFileSize) +
-                            " bytes, more than a valid JD-800 file can hold: not read further");
+      Fault(0, offset_,
+            "the file goes on past " + std::to_string(MaxValidFileSize) +
+                " bytes, more than all of the JD-800's memory written a byte a message: not read further");
       ++offset_;
     }
     if (offset_ > MaxValidFileSize) return;
@@ -110,7 +111,6 @@ void SysexCheck::StartMessage(std::uint64_t offset) {
   broken_byte_ = false;
   overwritten_.clear();
   message_faults_.clear();
-  overlap_.open = false;
   state_ = State::Header;
 }
 
@@ -154,14 +154,7 @@ void SysexCheck::DataByte(std::uint8_t byte, std::uint64_t offset) {
     } else {
       const auto address = static_cast<std::uint32_t>(address_ + position);
       const AddressSpace::Byte earlier = memory_.At(address);
-      if (earlier.message != 0) {
-        overwritten_.emplace_back(address, earlier);
-        if (!overlap_.open || overlap_.last + 1 != address || overlap_.earlier_message != earlier.message) {
-          CloseOverlap();
-          overlap_ = {true, address, address, pending_offset_, earlier.message, earlier.offset};
-        }
-        overlap_.last = address;
-      }
+      if (earlier.message != 0) overwritten_.emplace_back(address, earlier);
       memory_.Write(address, {pending_, message_, pending_offset_});
     }
   }
@@ -169,15 +162,6 @@ void SysexCheck::DataByte(std::uint8_t byte, std::uint64_t offset) {
   pending_ = byte;
   pending_offset_ = offset;
   has_pending_ = true;
-}
-
-void SysexCheck::CloseOverlap() {
-  if (!overlap_.open) return;
-  message_faults_.push_back({message_, overlap_.offset,
-                             "writes " + FormatRange({overlap_.first, overlap_.last}) + " again, after message " +
-                                 std::to_string(overlap_.earlier_message) + " at offset " +
-                                 std::to_string(overlap_.earlier_offset)});
-  overlap_.open = false;
 }
 
 void SysexCheck::EndMessage(std::uint64_t offset) {
@@ -196,7 +180,10 @@ void SysexCheck::EndMessage(std::uint64_t offset) {
   if (std::find(device_ids_.begin(), device_ids_.end(), header_[2]) == device_ids_.end()) {
     device_ids_.push_back(header_[2]);
   }
-  CloseOverlap();
+  // Only a message that ends writes anything: what it wrote over is written
+  // twice now.
+  if (!overwritten_.empty() && repeated_.empty()) repeated_.resize(AddressSpaceSize / 64);
+  for (const auto& [address, earlier] : overwritten_) repeated_[address / 64] |= std::uint64_t{1} << (address % 64);
   for (CheckFault& fault : message_faults_) Fault(fault.message, fault.offset, std::move(fault.text));
   if (!broken_byte_ && sum_ % 128 != 0) {
     const unsigned expected = (128 - (sum_ - pending_) % 128) % 128;
@@ -232,7 +219,6 @@ void SysexCheck::AbandonMessage(std::string why) {
   }
   overwritten_.clear();
   message_faults_.clear();
-  overlap_.open = false;
   state_ = State::Outside;
 }
 
@@ -250,6 +236,7 @@ void SysexCheck::Finish() {
   CheckAreas();
   FindPatches();
   whole_bank_ = memory_.AllWritten(BankBaseAddress, BankSize);
+  WarnOfRepeats();
   if (device_ids_.size() > 1) {
     std::vector<std::string> ids;
     for (const std::uint8_t id : device_ids_)
@@ -293,6 +280,32 @@ void SysexCheck::FindPatches() {
   };
   add_if_whole(PatchPlace::Temporary());
   for (std::size_t slot = 0; slot < PatchCount; ++slot) add_if_whole(PatchPlace::Slot(slot));
+}
+
+// "writes 00 00 10 and 05 00 00 - 05 01 7F more than once: the later value
+// wins", as the instrument takes each message over what came before.
+void SysexCheck::WarnOfRepeats() {
+  std::vector<std::string> runs;
+  std::size_t more = 0;
+  const auto end = static_cast<std::uint32_t>(repeated_.size() * 64);
+  for (std::uint32_t address = 0; address < end; ++address) {
+    if (repeated_[address / 64] == 0) {
+      address += 63 - address % 64;  // a word of none, passed over whole
+      continue;
+    }
+    if (!Repeated(address)) continue;
+    std::uint32_t last = address;
+    while (last + 1 < end && Repeated(last + 1)) ++last;
+    if (runs.size() < MaxListedRepeats) {
+      runs.push_back(FormatRange({address, last}));
+    } else {
+      ++more;
+    }
+    address = last;
+  }
+  if (runs.empty()) return;
+  if (more != 0) runs.push_back(Plural(more, "more range", "more ranges"));
+  warnings_.push_back("writes " + Listed(runs) + " more than once: the later value wins");
 }
 
 // Every byte of every whole patch against the rule of its offset.

@@ -4,7 +4,9 @@
 // every internal patch and the internal special setup that it writes, written
 // whole. It rebuilds the instrument's memory by address, whatever the message
 // sizes, and names the areas and the whole patches the file writes; on
-// request it holds every byte of each patch to Orvanel's rules.
+// request it holds every byte of each patch to Orvanel's rules. An address
+// written twice is no fault: the instrument keeps the later value, as the
+// memory here does, and a warning names where.
 #pragma once
 
 #include <algorithm>
@@ -49,9 +51,11 @@ struct AreaWritten {
 class SysexCheck {
  public:
   static constexpr std::size_t MaxListedFaults = 100;
-  // Every address at most once, in messages of one data byte (11 bytes each):
-  // no valid file is longer, so reading stops there.
+  // Every address once, in messages of one data byte (11 bytes each): many
+  // times what any editor or backup writes. Reading stops there, and a longer
+  // file is a fault.
   static constexpr std::uint64_t MaxValidFileSize = 11ULL * AddressSpaceSize;
+  static constexpr std::size_t MaxListedRepeats = 16;
   static_assert(MaxValidFileSize < (1ULL << 32), "the memory keeps offsets and message numbers in 32 bits");
 
   explicit SysexCheck(bool check_rules) : check_rules_(check_rules) {}
@@ -65,7 +69,8 @@ class SysexCheck {
 
   std::uint64_t FaultCount() const { return fault_count_; }
   const std::vector<CheckFault>& Faults() const { return faults_; }  // the first MaxListedFaults
-  // What is no fault but worth knowing: messages for several units.
+  // What is no fault but worth knowing: addresses written more than once,
+  // messages for several units.
   const std::vector<std::string>& Warnings() const { return warnings_; }
   std::uint64_t Dt1Messages() const { return dt1_messages_; }
   const std::vector<std::uint8_t>& DeviceIds() const { return device_ids_; }
@@ -89,11 +94,11 @@ class SysexCheck {
   void DataByte(std::uint8_t byte, std::uint64_t offset);
   void EndMessage(std::uint64_t offset);
   void AbandonMessage(std::string why);
-  void CloseOverlap();
   void CheckPlace();
   void CheckAreas();
   void FindPatches();
   void CheckRules();
+  void WarnOfRepeats();
 
   bool check_rules_;
   State state_ = State::Outside;
@@ -117,15 +122,9 @@ class SysexCheck {
   std::vector<std::pair<std::uint32_t, AddressSpace::Byte>> overwritten_;  // what it wrote over, to undo
   std::vector<CheckFault> message_faults_;  // said once it ends
 
-  // A run of this message's bytes over bytes an earlier message wrote.
-  struct Overlap {
-    bool open = false;
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t earlier_message = 0;
-    std::uint64_t earlier_offset = 0;
-  } overlap_;
+  // A bit an address, made when the first is written again.
+  std::vector<std::uint64_t> repeated_;
+  bool Repeated(std::uint32_t address) const { return (repeated_[address / 64] >> (address % 64) & 1U) != 0; }
 
   AddressSpace memory_;
   std::uint64_t fault_count_ = 0;

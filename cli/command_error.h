@@ -27,6 +27,11 @@ class CommandError : public std::runtime_error {
 inline CommandError UsageError(const std::string& text) { return {ExitUsage, text}; }
 inline CommandError FaultError(const std::string& text) { return {ExitFaults, text}; }
 
+// A report that did not reach its reader, in the system's words where the
+// failed write left them in errno: "cannot write to standard output: No
+// space left on device".
+CommandError OutputError();
+
 // "orvanel-bank: " and `text` on standard error: what a command says beside
 // its output, and how main reports a CommandError.
 void Note(std::string_view text);

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "cli/command_error.h"
 #include "cli/command_table.h"
@@ -26,6 +27,22 @@ const Option* OptionNamedIn(const std::string& message, const Command& command) 
     if (option->name == name) return option;
   }
   return nullptr;
+}
+
+// A switch takes no value, not even "true": "--force=false" must never be
+// read as --force. CLI11 takes "--force=" and "--force=true" as the switch
+// alone, so they are refused here, from the same table.
+void RefuseSwitchValues(std::span<const std::string> options, const Command& command) {
+  for (const std::string& word : options) {
+    const std::size_t equals = word.find('=');
+    if (!word.starts_with('-') || equals == std::string::npos) continue;
+    const std::string_view name = std::string_view(word).substr(0, equals);
+    bool is_switch = name == "--help" || name == "-h";
+    for (const Option* option : command.options) is_switch |= option->name == name && option->value.empty();
+    if (is_switch) {
+      throw UsageError(std::string(name) + " takes no value, as in '" + word + "': give it alone, or leave it out");
+    }
+  }
 }
 
 }  // namespace
@@ -77,7 +94,13 @@ CommandLine ReadCommandLine(std::span<const std::string> words) {
     commands.push_back(std::move(parsed));
   }
 
-  std::vector<std::string> reversed(words.rbegin(), words.rend());  // as CLI11 takes them
+  // "--" ends the options wherever it stands: what follows it is plain
+  // arguments, never seen by CLI11, which takes it only before the first.
+  const auto end_of_options = std::find(words.begin() + 1, words.end(), "--");
+  const std::span<const std::string> options(words.begin(), end_of_options);
+  const std::span<const std::string> after(end_of_options == words.end() ? words.end() : end_of_options + 1,
+                                           words.end());
+  std::vector<std::string> reversed(options.rbegin(), options.rend());  // as CLI11 takes them
   const auto chosen = [&]() -> const Parsed& {
     for (const Parsed& parsed : commands) {
       if (parsed.command->name == first) return parsed;
@@ -86,6 +109,7 @@ CommandLine ReadCommandLine(std::span<const std::string> words) {
   };
   const Parsed& parsed = chosen();
   const Command& command = *parsed.command;
+  RefuseSwitchValues(options.subspan(1), command);
   try {
     app.parse(reversed);
   } catch (const CLI::ExtrasError&) {
@@ -107,6 +131,7 @@ CommandLine ReadCommandLine(std::span<const std::string> words) {
   }
   line.asks = CommandLine::Asks::Run;
   line.arguments.plain = parsed.plain->results();
+  line.arguments.plain.insert(line.arguments.plain.end(), after.begin(), after.end());
   if (const std::size_t count = line.arguments.plain.size();
       count < command.operands.min || count > command.operands.max) {
     throw UsageError(std::string(command.name) + " " + std::string(command.operands.wrong));

@@ -15,7 +15,9 @@
 namespace orvanel {
 namespace {
 
-constexpr const Option* Options[] = {&IntervalOption, &ForceOption};
+constexpr Option ForceMidiOption{"--force", "", "",
+                                 "replace OUT.mid if it exists; without it, an existing file is kept"};
+constexpr const Option* Options[] = {&IntervalOption, &ForceMidiOption};
 
 int Run(const Arguments& arguments, Session& /*session*/) {
   const Microseconds interval = ReadInterval(arguments);
@@ -26,7 +28,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
   const std::vector<SysexMessage> messages = SplitMessages(bytes);
   const std::vector<Microseconds> departures = Departures(messages, interval);
-  WriteToolFile(out_path, StandardMidiFile(messages, departures), arguments.Has(ForceOption));
+  WriteToolFile(out_path, StandardMidiFile(messages, departures), arguments.Has(ForceMidiOption));
   std::cout << out_path << ": " << messages.size() << " SysEx events over " << SecondsText(departures.back()) << "\n";
   return ExitOk;
 }

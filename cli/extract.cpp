@@ -16,7 +16,7 @@ namespace {
 constexpr Option ToOption{"--to", "SLOT", "an internal patch, I11 to I88",
                           "write the patch to that internal slot, I11 to I88 (default: to the temporary patch, "
                           "which sounds at once and overwrites no memory)"};
-constexpr const Option* Options[] = {&ToOption, &NameOption, &WrittenDeviceIdOption, &ForceOption};
+constexpr const Option* Options[] = {&ToOption, &NameOption, &WrittenDeviceIdOption, &ForceOutOption};
 
 int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::size_t> to = ReadSlot(arguments, ToOption);

@@ -21,7 +21,7 @@ constexpr Option AtOption{"--at", "SLOT", "an internal patch, I11 to I88",
 constexpr Option AppendOption{"--append", "", "",
                               "add the patches after the last one OUT holds, keeping all it holds; OUT is made if "
                               "it is not there (default: OUT is written anew)"};
-constexpr const Option* Options[] = {&AtOption, &AppendOption, &NameOption, &WrittenDeviceIdOption, &ForceOption};
+constexpr const Option* Options[] = {&AtOption, &AppendOption, &NameOption, &WrittenDeviceIdOption, &ForceOutOption};
 
 // What OUT holds, for --append.
 struct Kept {

@@ -46,7 +46,9 @@ PatchFile ReadPatchFile(const std::string& path, std::vector<std::uint8_t>* kept
   SysexCheck check(false);
   ReadInto(path, check, kept);
   check.Finish();
-  return PatchFileOf(path, check);
+  PatchFile file = PatchFileOf(path, check);
+  NoteWarnings(path, check);
+  return file;
 }
 
 std::uint8_t DeviceIdOf(std::span<const PatchFile* const> files, std::optional<std::uint8_t> given,

@@ -36,8 +36,8 @@ struct PatchFile {
 
 // Reads `path`: a file that check finds valid and that writes at least one
 // whole patch. A file with faults is a fault; one that cannot be read, or
-// holds no whole patch, a usage error. The file's bytes go into `kept` when
-// it is given.
+// holds no whole patch, a usage error. The checker's warnings are noted. The
+// file's bytes go into `kept` when it is given.
 PatchFile ReadPatchFile(const std::string& path, std::vector<std::uint8_t>* kept = nullptr);
 // The same of a file already checked.
 PatchFile PatchFileOf(const std::string& path, const SysexCheck& check);

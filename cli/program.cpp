@@ -1,7 +1,7 @@
 #include "cli/program.h"
 
 #include <cerrno>
-#include <cstring>
+#include <new>
 #include <iostream>
 
 #include "bank/version.h"
@@ -47,10 +47,7 @@ int Run(std::span<const std::string> words, Session& session) {
   // closed pipe. Help and the version too.
   errno = 0;
   std::cout.flush();
-  if (!std::cout) {
-    throw FaultError(std::string("cannot write to standard output") +
-                     (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
-  }
+  if (!std::cout) throw OutputError();
   return code;
 }
 
@@ -62,6 +59,11 @@ int RunProgram(std::span<const std::string> words, Session& session) {
   } catch (const CommandError& error) {
     Note(error.what());
     return error.ExitCode();
+  } catch (const std::bad_alloc&) {
+    // Caught, so that the stack unwinds: a temporary file goes with it, and
+    // nothing is put in place. The words take no memory.
+    Note("out of memory");
+    return ExitFaults;
   }
 }
 

@@ -57,8 +57,9 @@ int Run(const Arguments& arguments, Session& session) {
   const bool request = arguments.Has(RequestOption);
   if (!request && arguments.Has(OutPortOption)) throw UsageError("--out-port is where --request asks: add --request");
   const std::uint8_t device = ReadDeviceId(arguments).value_or(DeviceId);
-  // Said now, not after the user has started a dump that would be lost.
-  if (!force && Exists(WriteTarget(path))) throw ExistsError(path);
+  // All that can fail is found out now, not after the user has started a
+  // dump that would be lost: the temporary file is made.
+  ToolFile file(path, force);
 
   Heard end = Heard::All;
   std::string port_text;
@@ -95,7 +96,7 @@ int Run(const Arguments& arguments, Session& session) {
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
-  WriteToolFile(path, kept, force);
+  file.Write(kept);
   const std::string received =
       std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
   SysexCheck check(false);

@@ -43,6 +43,9 @@ int Run(const Arguments& arguments, Session& /*session*/) {
       AppendPatchText(out, each->place.Text(), each->image);
     }
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    // Said now, while errno holds the reason, and no more patches formatted
+    // for nothing.
+    if (!std::cout) throw OutputError();
     out.clear();
   }
   return ExitOk;

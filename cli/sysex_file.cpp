@@ -26,19 +26,30 @@ std::uint64_t ReadInto(const std::string& path, SysexCheck& check, std::vector<s
   }
 }
 
+void NoteWarnings(const std::string& path, const SysexCheck& check) {
+  for (const std::string& warning : check.Warnings()) Note(path + ": warning: " + warning);
+}
+
 CheckedFile ReadValidFile(const std::string& path) {
   constexpr std::size_t ListedFaults = 5;
   CheckedFile file(false);
   ReadInto(path, file.check, &file.bytes);
   file.check.Finish();
   const SysexCheck& check = file.check;
-  if (check.FaultCount() == 0) return file;
+  if (check.FaultCount() == 0) {
+    NoteWarnings(path, check);
+    return file;
+  }
   std::string text = path + ": not a valid JD-800 SysEx file (" + std::to_string(check.FaultCount()) +
                      (check.FaultCount() == 1 ? " fault" : " faults") + "); nothing goes out:";
   for (std::size_t i = 0; i < std::min(ListedFaults, check.Faults().size()); ++i) {
     text += "\n  " + FaultLine(check.Faults()[i]);
   }
-  if (check.FaultCount() > ListedFaults) text += "\n  ... orvanel-bank check " + path + " lists them all";
+  if (check.FaultCount() > ListedFaults) {
+    text += "\n  ... orvanel-bank check " + path +
+            (check.FaultCount() > check.Faults().size() ? " lists the first " + std::to_string(check.Faults().size())
+                                                        : " lists them all");
+  }
   throw FaultError(text);
 }
 

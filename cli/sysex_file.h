@@ -16,6 +16,10 @@ namespace orvanel {
 // such file or directory". `check` still wants Finish.
 std::uint64_t ReadInto(const std::string& path, SysexCheck& check, std::vector<std::uint8_t>* kept = nullptr);
 
+// What the checker warns of, on standard error beside a command's output:
+// "FILE: warning: writes 00 00 10 more than once: the later value wins".
+void NoteWarnings(const std::string& path, const SysexCheck& check);
+
 // A file read whole and checked.
 struct CheckedFile {
   explicit CheckedFile(bool check_rules) : check(check_rules) {}
@@ -24,7 +28,7 @@ struct CheckedFile {
 };
 
 // A file that is to go to the instrument: one with any fault is refused with
-// the checker's words, and nothing goes out.
+// the checker's words, and nothing goes out; its warnings are noted.
 CheckedFile ReadValidFile(const std::string& path);
 
 }  // namespace orvanel

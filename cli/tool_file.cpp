@@ -1,6 +1,7 @@
 #include "cli/tool_file.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "runtime/output_file.h"
 #include "runtime/whole_file.h"
@@ -42,16 +43,26 @@ CommandError WriteError(const std::string& path, const EInOutError& error) {
 
 std::string WriteTarget(const std::string& path) {
   namespace fs = std::filesystem;
+  constexpr int MaxLinks = 40;  // as Linux follows them
+  if (path.empty()) throw UsageError("the name of the file to write is empty");
   std::error_code error;
   fs::path target = FromUtf8(path);
-  if (fs::is_symlink(target, error)) {
-    target = fs::weakly_canonical(target, error);
-    if (error) throw FaultError(path + ": " + error.message());
-  }
-  // What cannot be looked at is for the write to find out, in its own words.
+  // What the system finds through every link: /dev/stdout is a pipe or a
+  // terminal. What cannot be looked at is for the write to find out, in its
+  // own words.
   const fs::file_type type = fs::status(target, error).type();
   if (type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::none) {
     throw UsageError(path + ": is " + KindOf(type) + ", not a file to write");
+  }
+  // A link to nothing is followed as a link to a file is: the file it names
+  // is made.
+  for (int links = 0; fs::is_symlink(fs::symlink_status(target, error)); ++links) {
+    if (links == MaxLinks) {
+      throw FaultError(path + ": " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+    }
+    const fs::path named = fs::read_symlink(target, error);
+    if (error) throw FaultError(path + ": " + error.message());
+    target = named.is_absolute() ? named : target.parent_path() / named;
   }
   return ToUtf8(target);
 }
@@ -61,16 +72,32 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(FromUtf8(path), error);
 }
 
-void WriteToolFile(const std::string& path, std::span<const std::uint8_t> bytes, bool force) {
+ToolFile::ToolFile(const std::string& path, bool force) : path_(path) {
   const std::string target = WriteTarget(path);
-  // Said before a whole file is written for nothing; the rename that will not
-  // replace still settles a name taken meanwhile.
+  // Said before anything is made; the step that puts the file in place still
+  // settles a name taken meanwhile.
   if (!force && Exists(target)) throw ExistsError(path);
   try {
-    WriteWholeFile(target, bytes, force ? CreateMode::Replace : CreateMode::New);
+    file_ = std::make_unique<WholeFile>(target, force ? CreateMode::Replace : CreateMode::New);
+  } catch (const TemporaryFileError& error) {
+    throw FaultError(path + ": cannot make a temporary file in " + error.Folder() + ": " + error.SystemText());
   } catch (const EInOutError& error) {
     throw WriteError(path, error);
   }
+}
+
+ToolFile::~ToolFile() = default;
+
+void ToolFile::Write(std::span<const std::uint8_t> bytes) {
+  try {
+    file_->Write(bytes);
+  } catch (const EInOutError& error) {
+    throw WriteError(path_, error);
+  }
+}
+
+void WriteToolFile(const std::string& path, std::span<const std::uint8_t> bytes, bool force) {
+  ToolFile(path, force).Write(bytes);
 }
 
 }  // namespace orvanel

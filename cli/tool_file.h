@@ -1,8 +1,10 @@
 // How orvanel-bank writes the files it makes: whole or not at all, never
-// into something that is no file, and a failure in the system's own words.
+// into something that is no file, and a failure in the system's own words,
+// said of what failed: the target, its folder or the temporary file.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -11,6 +13,8 @@
 
 namespace orvanel {
 
+class WholeFile;
+
 // A file error while writing `path`, as a fault in the system's words:
 // "out.syx: No space left on device"; for a file that is there already, the
 // advice to add --force.
@@ -18,17 +22,40 @@ CommandError WriteError(const std::string& path, const EInOutError& error);
 // "out.syx: exists; add --force to replace it"
 CommandError ExistsError(const std::string& path);
 
-// The file that writing `path` replaces: a symbolic link is followed, so that
-// the link stays and the file it names is replaced. Anything under the name
-// but a regular file (a folder, a FIFO, a device) is a usage error.
+// The file that writing `path` writes: a symbolic link is followed, whether
+// the file it names is there or not, so that the link stays and the file it
+// names is written. Anything under the name but a regular file (a folder, a
+// FIFO, a device) is a usage error, and so is an empty name.
 std::string WriteTarget(const std::string& path);
 
 // Something stands under `path` (a link is followed).
 bool Exists(const std::string& path);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to the disk
-// and renames it into place: a new file only, unless `force`, and then in one
-// step. On any failure whatever stood under the name is as it was.
+// A file of the tool's, made ready before what goes into it is known, as
+// receive does before it listens: all that can be checked is checked, and the
+// temporary file is made, so that a dump is never received to be thrown away.
+class ToolFile {
+ public:
+  // A new file only, unless `force`. Throws CommandError, and nothing is
+  // left behind.
+  ToolFile(const std::string& path, bool force);
+  // Removes the temporary file unless Write put it in place.
+  ~ToolFile();
+  ToolFile(const ToolFile&) = delete;
+  ToolFile& operator=(const ToolFile&) = delete;
+
+  // Writes `bytes` to the temporary file, flushes it to the disk and puts it
+  // in place: a new file only, unless `force`, and then in one step, with the
+  // mode of the file it replaces. On any failure whatever stood under the
+  // name is as it was. Once.
+  void Write(std::span<const std::uint8_t> bytes);
+
+ private:
+  std::string path_;
+  std::unique_ptr<WholeFile> file_;
+};
+
+// A ToolFile written at once.
 void WriteToolFile(const std::string& path, std::span<const std::uint8_t> bytes, bool force);
 
 }  // namespace orvanel

@@ -3,7 +3,15 @@
 namespace orvanel {
 
 EInOutError::EInOutError(int code, std::string system_text)
-    : std::runtime_error(InOutErrorText(code)), code_(code), system_text_(std::move(system_text)) {}
+    : EInOutError(code, InOutErrorText(code), std::move(system_text)) {}
+
+EInOutError::EInOutError(int code, const std::string& shown, std::string system_text)
+    : std::runtime_error(shown), code_(code), system_text_(std::move(system_text)) {}
+
+EInOutError EInOutError::InSystemWords(int code, std::string system_text) {
+  const std::string shown = system_text;
+  return {code, shown, std::move(system_text)};
+}
 
 std::string InOutErrorText(int code) {
   switch (code) {

@@ -1,5 +1,6 @@
-// The system calls behind OutputFile on POSIX, replaceable so that tests can
-// count the writes or make a close fail.
+// The system calls behind OutputFile and WholeFile on POSIX, replaceable so
+// that tests can count the writes, make a close fail or take away what a file
+// system offers.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +11,7 @@ struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, size_t size);
   int (*close)(int fd);
+  int (*openat)(int folder, const char* path, int flags, mode_t mode);
 };
 
 FileCalls& ActiveFileCalls();

@@ -12,6 +12,7 @@ namespace orvanel {
 namespace {
 
 int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SystemOpenAt(int folder, const char* path, int flags, mode_t mode) { return ::openat(folder, path, flags, mode); }
 
 int OpenFlags(CreateMode mode) {
   const int create = mode == CreateMode::New ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
@@ -21,7 +22,7 @@ int OpenFlags(CreateMode mode) {
 }  // namespace
 
 FileCalls& ActiveFileCalls() {
-  static FileCalls calls{SystemOpen, ::write, ::close};
+  static FileCalls calls{SystemOpen, ::write, ::close, SystemOpenAt};
   return calls;
 }
 

@@ -11,76 +11,132 @@
 namespace orvanel {
 namespace {
 
+constexpr int Attempts = 100;
+// The longest name NTFS and FAT take, in UTF-16 units.
+constexpr std::size_t LongestName = 255;
+
+// ".NAME.PID-N.part", hidden beside the target; NAME is cut short, never
+// between the halves of a surrogate pair, where the whole would not fit, so
+// that any name the file system takes has a temporary name too. It fits in
+// UTF-8 bytes as well: under Wine the files are Linux's, whose names count
+// those.
+std::wstring TemporaryName(const std::wstring& name, int attempt) {
+  const std::wstring tail = L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".part";
+  const auto whole = [&](std::size_t keep) { return L"." + name.substr(0, keep) + tail; };
+  std::size_t keep = std::min(name.size(), LongestName - 1 - tail.size());
+  while (keep > 0 && ((name[keep] >= 0xDC00 && name[keep] <= 0xDFFF) || Utf8(whole(keep)).size() > LongestName)) {
+    --keep;
+  }
+  return whole(keep);
+}
+
+// `path` whole, in the form that MAX_PATH does not limit: "\\?\C:\folder\name",
+// so that the temporary file's longer name fits wherever the target's does.
+std::wstring ExtendedPath(const std::wstring& path) {
+  if (path.starts_with(LR"(\\?\)")) return path;
+  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  if (full.empty() || full.starts_with(LR"(\\.\)")) return path;           // a device's name: no file's
+  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);  // \\server\share
+  return LR"(\\?\)" + full;
+}
+
+// A file marked so goes when its last handle closes, whoever closes it:
+// the program, or Windows for a program that Ctrl-C, a closed console or
+// Task Manager ended.
+bool DeleteOnClose(HANDLE file, bool deleted) {
+  FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(deleted)};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+}  // namespace
+
 // The temporary file: hidden beside the target, removed unless it was moved
-// into place. Its calls go through the same seam as OutputFile's, so that a
-// test can fill the disk.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const std::size_t slash = target.find_last_of("/\\");
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    for (int attempt = 0;; ++attempt) {
-      path_ = Utf16(target.substr(0, name) + "." + target.substr(name) + "." +
-                    std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".part");
-      handle_ = ActiveFileCalls().create(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                                         nullptr);
-      if (handle_ != INVALID_HANDLE_VALUE) return;
-      if (GetLastError() != ERROR_FILE_EXISTS || attempt == 99) {
-        path_.clear();
-        throw LastSystemError();
-      }
-    }
+// into place, by Windows too if the program ends before it could. Its calls
+// go through the same seam as OutputFile's, so that a test can fill the disk.
+struct WholeFile::Native {
+  ~Native() {
+    if (handle != INVALID_HANDLE_VALUE) ActiveFileCalls().close(handle);
+    if (!path.empty()) DeleteFileW(path.c_str());
   }
-  ~TemporaryFile() {
-    if (handle_ != INVALID_HANDLE_VALUE) ActiveFileCalls().close(handle_);
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   void Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
       DWORD written = 0;
       const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30U));
-      if (!ActiveFileCalls().write(handle_, bytes.data(), wanted, &written, nullptr)) throw LastSystemError();
+      if (!ActiveFileCalls().write(handle, bytes.data(), wanted, &written, nullptr)) throw LastSystemError();
       if (written == 0) throw EInOutError(DiskFullCode);
       bytes = bytes.subspan(written);
     }
   }
 
   void FlushAndClose() {
-    if (!FlushFileBuffers(handle_)) throw LastSystemError();
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!ActiveFileCalls().close(handle)) throw LastSystemError();
+    if (!FlushFileBuffers(handle)) throw LastSystemError();
+    // Kept from here on, until it is moved into place or removed.
+    if (!DeleteOnClose(handle, false)) throw LastSystemError();
+    const HANDLE written = handle;
+    handle = INVALID_HANDLE_VALUE;
+    if (!ActiveFileCalls().close(written)) throw LastSystemError();
   }
 
-  void MoveTo(const std::string& target, CreateMode mode) {
+  void MoveTo(const std::wstring& target) {
     // The rename is the one step in which the file appears, or replaces the
     // one there; the hidden attribute goes first, so that it appears as any
     // other file does.
-    SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     const DWORD replace = mode == CreateMode::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (!MoveFileExW(path_.c_str(), Utf16(target).c_str(), MOVEFILE_WRITE_THROUGH | replace)) {
+    if (!MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH | replace)) {
       // The file that is there already, in the words CreateFileW uses for it.
       if (GetLastError() == ERROR_ALREADY_EXISTS) throw EInOutError(FileExistsCode, SystemMessage(ERROR_FILE_EXISTS));
       throw LastSystemError();
     }
-    path_.clear();
+    path.clear();
   }
 
- private:
-  std::wstring path_;
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  CreateMode mode = CreateMode::New;
+  std::wstring target;
+  std::wstring path;  // of the temporary file, until it is moved into place
+  HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
-}  // namespace
+WholeFile::WholeFile(const std::string& path, CreateMode mode) : native_(std::make_unique<Native>()) {
+  Native& file = *native_;
+  file.mode = mode;
+  const std::wstring given = Utf16(path);
+  const std::size_t given_slash = given.find_last_of(L"/\\");
+  // What the move would find out only once the bytes are written.
+  if (given.size() - (given_slash == std::wstring::npos ? 0 : given_slash + 1) > LongestName) {
+    throw EInOutError(ERROR_FILENAME_EXCED_RANGE, SystemMessage(ERROR_FILENAME_EXCED_RANGE));
+  }
+  file.target = ExtendedPath(given);
+  const std::size_t name = file.target.find_last_of(L'\\') + 1;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    file.path = file.target.substr(0, name) + TemporaryName(file.target.substr(name), attempt);
+    file.handle = ActiveFileCalls().create(file.path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file.handle != INVALID_HANDLE_VALUE) {
+      // A file system that cannot mark it leaves it to the program alone.
+      DeleteOnClose(file.handle, true);
+      return;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) {
+      file.path.clear();
+      throw LastSystemError();
+    }
+  }
+  file.path.clear();
+  const std::string folder = given_slash == std::wstring::npos ? "." : Utf8(given.substr(0, given_slash));
+  throw TemporaryFileError(EInOutError(FileExistsCode, "every name it tries there is taken"), folder);
+}
 
-void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, CreateMode mode) {
-  TemporaryFile temporary(path);
-  temporary.Write(bytes);
-  temporary.FlushAndClose();
-  temporary.MoveTo(path, mode);
+WholeFile::~WholeFile() = default;
+
+void WholeFile::Write(std::span<const std::uint8_t> bytes) {
+  Native& file = *native_;
+  if (file.handle == INVALID_HANDLE_VALUE) throw EInOutError(CloseFailedCode);  // written once already
+  file.Write(bytes);
+  file.FlushAndClose();
+  file.MoveTo(file.target);
 }
 
 }  // namespace orvanel

@@ -135,8 +135,9 @@ TEST_F(BankTool, CheckNamesTheMessageAndOffsetOfEachFault) {
          file[5 * B + 6] = 0x0C;  // block 5 sent to block 6's address
          return file;
        },
-       {"message 6, offset 1594: checksum ", "message 7, offset 1604: writes 05 0C 00 - 05 0D 7F again, "
-                                             "after message 6 at offset 1338"}},
+       {"message 6, offset 1594: checksum ",
+        "message 5, offset 1200: writes only part of patch I14, 128 of its 384 bytes: 05 0A 00 - 05 0B 7F is left out",
+        "warning: writes 05 0C 00 - 05 0D 7F more than once: the later value wins"}},
       {"a data byte 0x80",
        [&] {
          Bytes file = valid;
@@ -214,7 +215,8 @@ TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
     EXPECT_TRUE(Contains(run.out, c.says)) << run.out;
   }
 
-  // A huge file is read only as far as a valid file could reach.
+  // A huge file is read only as far as every address written once could
+  // reach.
   const std::string huge = Path("huge.syx");
   WriteBytes(huge, {});
   std::filesystem::resize_file(testing::Utf8Path(huge), 1ULL << 30U);
@@ -222,7 +224,8 @@ TEST_F(BankTool, CheckEndsWithAClearWordOnAnyInput) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(run.out.starts_with(huge + ": read the first 23.1 MB of 1073.7 MB; the rest is not checked\n"))
       << run.out;
-  EXPECT_TRUE(Contains(run.out, "more than a valid JD-800 file can hold: not read further")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "more than all of the JD-800's memory written a byte a message: not read further"))
+      << run.out;
 }
 
 // Files that owners have, in the instrument's words: every area written,
@@ -343,6 +346,83 @@ TEST_F(BankTool, ExportWritesAStandardMidiFileTimedAsSendTimesIt) {
   EXPECT_FALSE(std::filesystem::exists(Path("faulty.mid")));
   EXPECT_EQ(Tool({"export", Path("bank.syx")}).exit_code, 2);
   EXPECT_EQ(Tool({"export", Path("bank.syx"), Path("x.mid"), "--interval", "-5"}).exit_code, 2);
+}
+
+// An editor that records two moves of one knob writes its byte twice: the
+// instrument keeps the later value, and so does every command, with a warning.
+TEST_F(BankTool, AFileThatWritesAnAddressTwiceIsTakenWithAWarning) {
+  const Bank bank = SeededBank(22);
+  const std::span<const std::uint8_t> patch = std::span(bank).subspan(4 * PatchSize, PatchSize);
+  std::vector<std::uint8_t> later(patch.begin(), patch.end());
+  later[0x10] = 3;
+  const std::uint8_t first_move = 1;
+  Bytes file = Dt1Messages(TemporaryPatchAddress, patch);
+  for (const Bytes& move : {Dt1(0x10, &first_move, 1), Dt1(0x10, &later[0x10], 1)}) {
+    file.insert(file.end(), move.begin(), move.end());
+  }
+  const std::string knob = Path("knob.syx");
+  WriteBytes(knob, file);
+  const std::string warning = knob + ": warning: writes 00 00 10 more than once: the later value wins\n";
+
+  const ToolRun check = Tool({"check", knob});
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_TRUE(Contains(check.out, warning)) << check.out;
+  EXPECT_TRUE(check.out.ends_with(knob + ": valid\n")) << check.out;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;  // a file written, whose bytes it must hold
+    Bytes holds;
+  };
+  const Case cases[] = {
+      {{"extract", knob, "temporary", Path("extracted.syx")},
+       Path("extracted.syx"),
+       Dt1Messages(TemporaryPatchAddress, later)},
+      {{"merge", Path("merged.syx"), knob, "--at", "I23"}, Path("merged.syx"), Dt1Messages(SlotAddress(10), later)},
+      {{"show", knob, "--format", "tsv"}, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "orvanel-bank: " + warning);
+    if (!c.out.empty()) {
+      EXPECT_EQ(ReadBytes(c.out), c.holds);
+    }
+  }
+  // send takes it past the check, to look for the port.
+  const ToolRun send = Tool({"send", knob, "--port", "no port is called this", "--yes"});
+  EXPECT_EQ(send.exit_code, 2) << send.err;
+  EXPECT_TRUE(send.err.starts_with("orvanel-bank: " + warning)) << send.err;
+  EXPECT_FALSE(Contains(send.err, "not a valid")) << send.err;
+}
+
+// A file with more faults than check lists says so, where export refuses it.
+TEST_F(BankTool, ARefusalPointsToCheckForWhatItLists) {
+  const Bytes bad_byte = {0x01};
+  struct Case {
+    std::size_t faults;
+    std::string says;
+  };
+  for (const Case& c : {Case{7, "lists them all"}, Case{100, "lists them all"}, Case{250, "lists the first 100"}}) {
+    SCOPED_TRACE(c.faults);
+    Bytes file;
+    for (std::size_t k = 0; k < c.faults; ++k) {
+      Bytes message = Dt1(static_cast<std::uint32_t>(k), bad_byte.data(), 1);
+      message[9] ^= 1;  // its checksum
+      file.insert(file.end(), message.begin(), message.end());
+    }
+    WriteBytes(Path("faults.syx"), file);
+    const ToolRun run = Tool({"export", Path("faults.syx"), Path("faults.mid")});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.ends_with("\n  ... orvanel-bank check " + Path("faults.syx") + " " + c.says + "\n")) << run.err;
+    EXPECT_TRUE(Contains(run.err, std::string(" (").append(std::to_string(c.faults)).append(" faults)"))) << run.err;
+    const ToolRun check = Tool({"check", Path("faults.syx")});
+    EXPECT_EQ(
+        check.out.ends_with(Path("faults.syx") + ": ... and 150 more faults\n" + Path("faults.syx") + ": 250 faults\n"),
+        c.faults == 250)
+        << check.out;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace orvanel {
 namespace {
 
 using testing::BankTool;
+using testing::Bytes;
 using testing::Contains;
 using testing::ReadBytes;
 using testing::ToolRun;
@@ -54,6 +55,84 @@ TEST_F(BankTool, OptionsTakeTheFormsUsersType) {
             0);
   EXPECT_EQ(ReadBytes(Path("twice.syx")), ReadBytes(Path("once.syx")));
   EXPECT_NE(ReadBytes(Path("twice.syx")), ReadBytes(bank));
+}
+
+// A switch given a value is refused, whatever the value: "--force=false"
+// never replaces a file and "--yes=no" never sends without asking.
+TEST_F(BankTool, ASwitchGivenAValueIsAUsageErrorThatNamesIt) {
+  // Every switch of every command, as its help lists it: "  --force  replace".
+  std::vector<std::pair<std::string, std::string>> switches;
+  std::set<std::string> named;
+  for (const std::string& command : CommandsIn(Tool({"--help"}).out, std::regex("^  ([a-z]+)  "))) {
+    std::set<std::string> names = CommandsIn(Tool({command, "--help"}).out, std::regex("^  (--[a-z-]+)  "));
+    names.insert("--help");
+    for (const std::string& name : names) {
+      switches.emplace_back(command, name);
+      named.insert(command + " " + name);
+    }
+  }
+  for (const std::string expected :
+       {"generate --force", "check --rules", "send --yes", "send --verify", "send --retry", "receive --request",
+        "receive --force", "extract --force", "merge --force", "export --force", "ports --help"}) {
+    EXPECT_TRUE(named.contains(expected)) << expected;
+  }
+  const std::string bank = Path("bank.syx");
+  const Bytes old = testing::FileOf(testing::SeededBank(1), bank);
+  for (const auto& [command, name] : switches) {
+    for (const std::string value : {"false", "0", "no", "", "true"}) {
+      const std::string given = name + "=" + value;
+      SCOPED_TRACE(command + " " + given);
+      const ToolRun run = Tool({command, bank, given, Path("out.syx")});
+      EXPECT_EQ(run.exit_code, 2);
+      EXPECT_EQ(run.err,
+                "orvanel-bank: " + name + " takes no value, as in '" + given + "': give it alone, or leave it out\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_EQ(ReadBytes(bank), old);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.syx")));
+}
+
+// "--" ends the options wherever it stands, as in POSIX utilities.
+TEST_F(BankTool, TwoDashesEndTheOptionsWhereverTheyStand) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  testing::FileOf(testing::SeededBank(2), "bank.syx");
+  testing::FileOf(testing::SeededBank(3), "-dash.syx");
+  testing::FileOf(testing::SeededBank(4), "--rules");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string out;  // its last line
+  };
+  const Case cases[] = {
+      {{"check", "bank.syx", "--", "-dash.syx"}, 0, "-dash.syx: valid\n"},
+      {{"check", "--", "-dash.syx", "bank.syx"}, 0, "bank.syx: valid\n"},
+      {{"check", "bank.syx", "--rules", "--", "--rules"}, 0, "--rules: valid\n"},
+      {{"check", "bank.syx", "--", "--"}, 2, ""},  // a file called "--", which is not there
+  };
+  std::vector<ToolRun> runs;
+  for (const Case& c : cases) runs.push_back(Tool(c.arguments));
+  std::filesystem::current_path(before);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(cases[i].arguments));
+    EXPECT_EQ(runs[i].exit_code, cases[i].exit_code) << runs[i].err;
+    EXPECT_TRUE(runs[i].out.ends_with(cases[i].out)) << runs[i].out;
+  }
+  EXPECT_TRUE(Contains(runs[0].out, "bank.syx: valid\n"));
+  EXPECT_TRUE(Contains(runs[2].out, "patches follow Orvanel's rules"));
+  EXPECT_TRUE(runs[3].err.starts_with("orvanel-bank: --: cannot read: ")) << runs[3].err;
+}
+
+// --force names the file the command writes, as its synopsis does.
+TEST_F(BankTool, ForceNamesTheFileItReplaces) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"generate", "FILE"}, {"receive", "FILE"}, {"extract", "OUT"}, {"merge", "OUT"}, {"export", "OUT.mid"}};
+  for (const auto& [command, file] : cases) {
+    const std::string help = Tool({command, "--help"}).out;
+    EXPECT_TRUE(Contains(help, "\n  --force  ") && Contains(help, " " + file + " ")) << help;
+    EXPECT_TRUE(Contains(help, "  replace " + file + " if it exists; without it, an existing file is kept\n")) << help;
+  }
 }
 
 TEST_F(BankTool, WhatItDoesNotKnowExits2AndSaysWhatItDoes) {

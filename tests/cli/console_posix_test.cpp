@@ -1,10 +1,11 @@
 // What the commands stand on, on POSIX: Ctrl-C as a request, and a file that
 // appears whole or not at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/posix/file_calls.h"
 #include "runtime/in_out_error.h"
@@ -95,6 +96,109 @@ TEST(WholeFile, AFullDiskLeavesWhatWasThereAndNoTemporaryFile) {
   EXPECT_EQ(said, "No space left on device");
   EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
   EXPECT_EQ(FileNames(folder), std::vector<std::string>{"backup.syx"});
+}
+
+// A file system without unnamed files (O_TMPFILE), as some are.
+int OpenWithoutUnnamedFiles(int folder, const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return ::openat(folder, path, flags, mode);
+}
+
+// Swaps the file calls' openat for one test.
+class OpenAt {
+ public:
+  explicit OpenAt(decltype(FileCalls::openat) call) : saved_(ActiveFileCalls().openat) {
+    ActiveFileCalls().openat = call;
+  }
+  ~OpenAt() { ActiveFileCalls().openat = saved_; }
+  OpenAt(const OpenAt&) = delete;
+  OpenAt& operator=(const OpenAt&) = delete;
+
+ private:
+  decltype(FileCalls::openat) saved_;
+};
+
+// Made ready and then given up, as receive gives up a file when nothing came:
+// nothing is left, whatever kind of temporary file it was.
+TEST(WholeFile, AFileMadeReadyAndNeverWrittenLeavesNothing) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    const OpenAt open_at(unnamed ? ActiveFileCalls().openat : OpenWithoutUnnamedFiles);
+    TempFolder folder;
+    WriteBytes(folder / "old.syx", {1, 2});
+    {
+      WholeFile ready(folder / "new.syx", CreateMode::New);
+      WholeFile replacing(folder / "old.syx", CreateMode::Replace);
+      EXPECT_EQ(FileNames(folder).size(), unnamed ? 1U : 3U);  // the named ones hidden beside
+    }
+    EXPECT_EQ(FileNames(folder), std::vector<std::string>{"old.syx"});
+    EXPECT_EQ(ReadBytes(folder / "old.syx"), (Bytes{1, 2}));
+    WholeFile written(folder / "new.syx", CreateMode::New);
+    written.Write(Bytes{3});
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"new.syx", "old.syx"}));
+    EXPECT_EQ(CodeOf([&] { written.Write(Bytes{4}); }), CloseFailedCode);  // once only
+  }
+}
+
+// Every name it would try is taken, on a file system without unnamed files:
+// the temporary file is at fault, and says so, never that the target is
+// there.
+TEST(WholeFile, EveryTemporaryNameTakenIsAFailureOfTheTemporaryFile) {
+  const OpenAt open_at(OpenWithoutUnnamedFiles);
+  TempFolder folder;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    WriteBytes(folder / (".new.syx." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part"), {0});
+  }
+  try {
+    WriteWholeFile(folder / "new.syx", Bytes{1}, CreateMode::New);
+    ADD_FAILURE() << "written";
+  } catch (const TemporaryFileError& error) {
+    EXPECT_EQ(error.SystemText(), "every name it tries there is taken");
+    EXPECT_EQ(error.Folder(), folder.Path().string());
+  }
+  EXPECT_EQ(FileNames(folder).size(), 100U);
+}
+
+void (*HandlerOf(int number))(int) {
+  struct sigaction action = {};
+  sigaction(number, nullptr, &action);
+  return action.sa_handler;
+}
+
+// receive makes its file ready, then listens under Interrupts: Ctrl-C is the
+// command's while it listens, and every signal is as it was once both end.
+TEST(WholeFile, LeavesCtrlCToInterruptsAndGivesEverySignalBack) {
+  TempFolder folder;
+  const int ending[] = {SIGINT, SIGTERM, SIGHUP};
+  {
+    WholeFile file(folder / "backup.syx", CreateMode::New);
+    const auto own = HandlerOf(SIGTERM);
+    EXPECT_NE(own, SIG_DFL);
+    for (const int number : ending) EXPECT_EQ(HandlerOf(number), own) << number;
+    EXPECT_EQ(HandlerOf(SIGXFSZ), SIG_IGN);  // a short write, told as "File too large"
+    {
+      Interrupts interrupts;
+      EXPECT_NE(HandlerOf(SIGINT), own);
+      EXPECT_EQ(HandlerOf(SIGTERM), own);
+      WholeFile inside(folder / "second.syx", CreateMode::New);
+      EXPECT_NE(HandlerOf(SIGINT), own);
+    }
+    EXPECT_EQ(HandlerOf(SIGINT), own);
+  }
+  for (const int number : ending) EXPECT_EQ(HandlerOf(number), SIG_DFL) << number;
+  EXPECT_EQ(HandlerOf(SIGXFSZ), SIG_DFL);
+  // One the program ignores stays ignored.
+  std::signal(SIGHUP, SIG_IGN);
+  {
+    WholeFile file(folder / "backup.syx", CreateMode::New);
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  }
+  EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+  std::signal(SIGHUP, SIG_DFL);
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{});
 }
 
 TEST(Interrupts, CtrlCEndsASleepAtOnceAndIsNoKill) {

@@ -5,21 +5,25 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "bank/dt1_message.h"
 #include "support/bank_tool_run.h"
 
 #ifndef _WIN32
-#include <cerrno>
-#include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "support/file_call_shim.h"
 #include "support/tool_process.h"
 #endif
 
@@ -61,6 +65,24 @@ TEST_F(BankTool, WhatIsNoFileIsNeverWrittenInto) {
 #endif
 }
 
+// An empty name is no file: a usage error, whichever command writes.
+TEST_F(BankTool, AnEmptyNameIsAUsageError) {
+  const std::string bank = Path("bank.syx");
+  FileOf(SeededBank(5), bank);
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"generate", ""},
+                                                  {"extract", bank, "I11", ""},
+                                                  {"merge", "", bank + ":I11"},
+                                                  {"export", bank, ""},
+                                                  {"receive", ""},
+                                                  {"receive", "", "--request", "--force"}}) {
+    SCOPED_TRACE(::testing::PrintToString(command));
+    const ToolRun run = Tool(command);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "orvanel-bank: the name of the file to write is empty\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 #ifndef _WIN32
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -68,13 +90,49 @@ std::set<std::string> FileNames(const std::filesystem::path& folder) {
   return names;
 }
 
-// A link keeps being a link: the file it names is what is replaced.
-TEST_F(BankTool, ALinkIsFollowedToTheFileItNames) {
-  WriteBytes(Path("real.syx"), {1, 2, 3});
-  std::filesystem::create_symlink("real.syx", Path("link.syx"));
-  ASSERT_EQ(Tool({"generate", Path("link.syx"), "--seed", "4", "--force"}).exit_code, 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.syx")));
-  EXPECT_EQ(ReadBytes(Path("real.syx")), FileOf(SeededBank(4), Path("expected.syx")));
+// A link keeps being a link: the file it names is what is written, whether
+// it is there or not, through any chain of links.
+TEST_F(BankTool, ALinkIsFollowedToTheFileItNamesThereOrNot) {
+  std::filesystem::create_directory(Path("w"));
+  const Bytes bank = FileOf(SeededBank(4), Path("expected.syx"));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    bool real_there;
+    bool force;
+  };
+  const Case cases[] = {
+      {"a link to a file", {{"link.syx", "real.syx"}}, true, true},
+      {"a link to nothing", {{"link.syx", "real.syx"}}, false, false},
+      {"a link to nothing, with --force", {{"link.syx", "real.syx"}}, false, true},
+      {"a link to a link to nothing", {{"link.syx", "middle.syx"}, {"middle.syx", "real.syx"}}, false, false},
+      {"a link by its whole path to nothing", {{"link.syx", Path("w/real.syx")}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Path("w"));
+    std::filesystem::create_directory(Path("w"));
+    for (const auto& [link, names] : c.links) std::filesystem::create_symlink(names, Path("w/" + link));
+    if (c.real_there) WriteBytes(Path("w/real.syx"), {1, 2, 3});
+    std::vector<std::string> arguments = {"generate", Path("w/link.syx"), "--seed", "4"};
+    if (c.force) arguments.push_back("--force");
+    const ToolRun run = Tool(arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const auto& [link, names] : c.links) EXPECT_TRUE(std::filesystem::is_symlink(Path("w/" + link))) << link;
+    EXPECT_EQ(ReadBytes(Path("w/real.syx")), bank);
+  }
+  // Without --force a file that the link names is kept; a loop is no file.
+  WriteBytes(Path("w/real.syx"), {1, 2, 3});
+  const ToolRun kept = Tool({"generate", Path("w/link.syx"), "--seed", "4"});
+  EXPECT_EQ(kept.exit_code, 1);
+  EXPECT_EQ(kept.err, "orvanel-bank: " + Path("w/link.syx") + ": exists; add --force to replace it\n");
+  EXPECT_EQ(ReadBytes(Path("w/real.syx")), (Bytes{1, 2, 3}));
+  std::filesystem::create_symlink("b.syx", Path("w/a.syx"));
+  std::filesystem::create_symlink("a.syx", Path("w/b.syx"));
+  const ToolRun loop = Tool({"generate", Path("w/a.syx"), "--seed", "4", "--force"});
+  EXPECT_EQ(loop.exit_code, 1);
+  EXPECT_EQ(loop.err, "orvanel-bank: " + Path("w/a.syx") + ": Too many levels of symbolic links\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("w/a.syx")));
 }
 
 // A tmpfs of 16 KB: a bank (25,536 bytes) cannot fit.
@@ -118,12 +176,12 @@ TEST_F(BankTool, AFullDiskLeavesWhatStoodThereAndNoTemporaryFile) {
   }
 }
 
-// The tool with its standard output on /dev/full: its exit code and what it
+// The tool with its standard output on `out`: its exit code and what it
 // said on standard error.
-std::pair<int, std::string> IntoAFullOutput(const std::vector<std::string>& arguments, const std::string& err) {
+std::pair<int, std::string> WithOutput(int out, const std::vector<std::string>& arguments, const std::string& err) {
   const pid_t child = fork();
   if (child == 0) {
-    dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+    dup2(out, STDOUT_FILENO);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(ORVANEL_BANK_TOOL)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -137,10 +195,21 @@ std::pair<int, std::string> IntoAFullOutput(const std::vector<std::string>& argu
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(said.begin(), said.end())};
 }
 
+std::pair<int, std::string> IntoAFullOutput(const std::vector<std::string>& arguments, const std::string& err) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  const std::pair<int, std::string> run = WithOutput(full, arguments, err);
+  close(full);
+  return run;
+}
+
 TEST_F(BankTool, AReportThatCannotBeWrittenIsAFault) {
   const std::string bank = Path("bank.syx");
   FileOf(SeededBank(3), bank);
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", bank}, {"--help"}, {"help", "check"}}) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", bank},
+                                                  {"show", bank},
+                                                  {"show", bank, "I11", "--format", "tsv"},
+                                                  {"--help"},
+                                                  {"help", "check"}}) {
     SCOPED_TRACE(command[0]);
     EXPECT_EQ(IntoAFullOutput(command, Path("err")),
               std::pair(1, std::string("orvanel-bank: cannot write to standard output: No space left on device\n")));
@@ -186,6 +255,176 @@ TEST_F(BankTool, ConcurrentWritersEachLeaveAWholeFile) {
   std::set<std::string> names = FileNames(folder.Path());
   std::erase_if(names, [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
   EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "generated.syx", "same.syx"}));
+}
+
+// Any name the file system takes can be written, however long: the
+// temporary file's name is cut to fit, never in the middle of a character.
+TEST_F(BankTool, AnyNameTheFileSystemTakesCanBeWritten) {
+  const Bytes bank = FileOf(SeededBank(6), Path("expected.syx"));
+  std::filesystem::create_directory(Path("w"));
+  // 255 bytes on ext4, XFS, Btrfs and tmpfs.
+  struct statfs about = {};
+  ASSERT_EQ(statfs(Path("w").c_str(), &about), 0);
+  const auto longest = static_cast<std::size_t>(about.f_namelen);
+  std::string accented;  // as long as it may be, with characters of two bytes where the temporary name is cut
+  while (accented.size() + 2 <= longest) accented += "\xC3\xA9";
+  accented.resize(longest, 'x');
+  const std::string names[] = {std::string(longest - 11, 'a'), std::string(longest - 5, 'b'), std::string(longest, 'c'),
+                               accented};
+  for (const testing::TemporaryKind& kind : testing::BothTemporaryKinds()) {
+    for (const std::string& name : names) {
+      // First a new file, then one that replaces it.
+      for (const bool force : {false, true}) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(name.size()) + " bytes" +
+                     (force ? ", --force" : ""));
+        std::vector<std::string> arguments = {"generate", Path("w/" + name), "--seed", "6"};
+        if (force) arguments.push_back("--force");
+        const ToolRun run = testing::ToolProcess(ORVANEL_BANK_TOOL, arguments, folder, kind.setup).Wait();
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(ReadBytes(Path("w/" + name)), bank);
+        EXPECT_EQ(FileNames(Path("w")), std::set<std::string>{name});
+      }
+      std::filesystem::remove(Path("w/" + name));
+    }
+  }
+  // A byte more than the file system takes is said before anything is made.
+  const std::string too_long(longest + 1, 'd');
+  const ToolRun run = Tool({"generate", Path("w/" + too_long)});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "orvanel-bank: " + Path("w/" + too_long) + ": File name too long\n");
+  EXPECT_TRUE(std::filesystem::is_empty(Path("w")));
+}
+
+TEST_F(BankTool, AReplacedFileKeepsItsModeAndOwner) {
+  const Bytes bank = FileOf(SeededBank(7), Path("expected.syx"));
+  std::filesystem::create_directory(Path("w"));
+  const std::string target = Path("w/bank.syx");
+  for (const testing::TemporaryKind& kind : testing::BothTemporaryKinds()) {
+    for (const mode_t mode : {0600, 0640, 0604, 0660, 0755, 0444}) {
+      SCOPED_TRACE(std::string(kind.name) + ", mode " + std::to_string(mode));
+      WriteBytes(target, {1, 2, 3});
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+      // Only root may give a file to another; the program keeps what it may.
+      const bool given = geteuid() == 0 && chown(target.c_str(), 65534, 65534) == 0;
+      const ToolRun run =
+          testing::ToolProcess(ORVANEL_BANK_TOOL, {"generate", target, "--seed", "7", "--force"}, folder, kind.setup)
+              .Wait();
+      EXPECT_EQ(run.exit_code, 0) << run.err;
+      EXPECT_EQ(ReadBytes(target), bank);
+      struct stat written = {};
+      ASSERT_EQ(stat(target.c_str(), &written), 0);
+      EXPECT_EQ(written.st_mode & 07777, mode);
+      if (given) {
+        EXPECT_EQ(written.st_uid, 65534U);
+        EXPECT_EQ(written.st_gid, 65534U);
+      }
+      EXPECT_EQ(FileNames(Path("w")), std::set<std::string>{"bank.syx"});
+    }
+  }
+  // A new file has what the umask leaves of 0666, as any program's.
+  const mode_t mask = umask(0);
+  umask(mask);
+  ASSERT_EQ(Tool({"generate", Path("w/new.syx")}).exit_code, 0);
+  struct stat made = {};
+  ASSERT_EQ(stat(Path("w/new.syx").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0666 & ~mask);
+}
+
+// The temporary file beside the target is what fails, and is said to.
+TEST_F(BankTool, AFailureOfTheTemporaryFileNamesItsCause) {
+  std::filesystem::create_directory(Path("w"));
+  const ToolRun proc = Tool({"generate", "/proc/version", "--force"});
+  EXPECT_EQ(proc.exit_code, 1);
+  EXPECT_EQ(proc.err,
+            "orvanel-bank: /proc/version: cannot make a temporary file in /proc: No such file or directory\n");
+
+  const Bytes old = {1, 2, 3};
+  WriteBytes(Path("w/old.syx"), old);
+  for (const std::string name : {"new.syx", "old.syx"}) {
+    SCOPED_TRACE(name);
+    const ToolRun taken =
+        testing::ToolProcess(ORVANEL_BANK_TOOL, {"generate", Path("w/" + name), "--force"}, folder,
+                             testing::WithShim({"ORVANEL_SHIM_NO_TMPFILE=1", "ORVANEL_SHIM_NAMES_TAKEN=1"}))
+            .Wait();
+    EXPECT_EQ(taken.exit_code, 1);
+    EXPECT_EQ(taken.err, "orvanel-bank: " + Path("w/" + name) + ": cannot make a temporary file in " + Path("w") +
+                             ": every name it tries there is taken\n");
+    EXPECT_EQ(ReadBytes(Path("w/old.syx")), old);
+    EXPECT_EQ(FileNames(Path("w")), std::set<std::string>{"old.syx"});
+  }
+
+  // /dev/stdout into a pipe names the pipe, not a file that is not there.
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const std::pair<int, std::string> piped = WithOutput(ends[1], {"generate", "/dev/stdout", "--force"}, Path("err"));
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_EQ(piped, std::pair(2, std::string("orvanel-bank: /dev/stdout: is a FIFO, not a file to write\n")));
+}
+
+// A folder that this process may not make files in: one read-only to its
+// owner or, for root, who may write there all the same, a read-only tmpfs.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& where) : where_(where) {
+    std::filesystem::create_directory(where_);
+    mounted_ = geteuid() == 0 && mount("tmpfs", where_.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+    if (!mounted_) chmod(where_.c_str(), 0555);
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+    chmod(where_.c_str(), 0755);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  // What the system says of a file made in it, if it refuses.
+  std::optional<std::string> Refusal() const {
+    if (access(where_.c_str(), W_OK) == 0) return std::nullopt;
+    return std::strerror(errno);
+  }
+
+ private:
+  std::string where_;
+  bool mounted_;
+};
+
+// receive finds out what would keep it from writing its file before it
+// listens: a dump that the JD-800 sends is never thrown away.
+TEST_F(BankTool, ReceiveChecksItsFileBeforeItListens) {
+  const ReadOnlyFolder read_only(Path("read-only"));
+  WriteBytes(Path("taken.syx"), {1});
+  std::filesystem::create_directory(Path("a folder"));
+  const std::string too_long = Path(std::string(256, 'r'));
+  struct Case {
+    std::string path;
+    std::vector<std::string> options;
+    int exit_code;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {Path("nosuchdir/backup.syx"), {"--request"}, 1, "No such file or directory"},
+      {too_long, {"--request"}, 1, "File name too long"},
+      {"/dev/null", {"--force"}, 2, "is a device, not a file to write"},
+      {Path("a folder"), {"--force", "--request"}, 2, "is a folder, not a file to write"},
+      {Path("taken.syx"), {}, 1, "exists; add --force to replace it"},
+  };
+  if (const std::optional<std::string> refusal = read_only.Refusal()) {
+    cases.push_back({Path("read-only/backup.syx"), {"--request"}, 1, *refusal});
+  } else {
+    ADD_FAILURE() << "no folder here refuses a new file";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + ::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = {"receive", c.path, "--timeout", "1"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, "orvanel-bank: " + c.path + ": " + c.says + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(FileNames(folder.Path()),
+            (std::set<std::string>{"a folder", "read-only", "stderr", "stdout", "taken.syx"}));
+  EXPECT_EQ(ReadBytes(Path("taken.syx")), Bytes{1});
 }
 #endif
 

@@ -447,10 +447,12 @@ TEST_F(PatchTool, KeepersAreForTheUnitTheirSourceWasFor) {
   WriteBytes(Path("two-units.syx"), Concatenated({ReadBytes(Path("I11-unit17.syx")), ReadBytes(Path("I45.syx"))}));
   const ToolRun two = Tool({"generate", Path("two.syx"), "--from", Path("two-units.syx") + ":I11", "--amount", "10"});
   EXPECT_EQ(two.exit_code, 2);
-  EXPECT_EQ(two.err,
-            "orvanel-bank: " + Path("two-units.syx") +
-                " holds messages for units 17 and 32, and a JD-800 "
-                "takes only those of its own: write its patches for one unit first, with merge --device-id N\n");
+  // The checker's warning, then why it is refused.
+  EXPECT_TRUE(two.err.ends_with("orvanel-bank: " + Path("two-units.syx") +
+                                " holds messages for units 17 and 32, and a JD-800 "
+                                "takes only those of its own: write its patches for one unit first, with merge "
+                                "--device-id N\n"))
+      << two.err;
   EXPECT_FALSE(std::filesystem::exists(Path("two.syx")));
   const ToolRun bad = Tool({"merge", Path("bad.syx"), Path("unit17.syx"), "--device-id", "33"});
   EXPECT_EQ(bad.exit_code, 2);

@@ -171,9 +171,67 @@ TEST(SysexCheck, AMessageThatNeverEndsWritesNothing) {
   overwritten.Feed(Joined({first, second}));
   overwritten.Finish();
   EXPECT_EQ(overwritten.FaultCount(), 1U);
+  EXPECT_EQ(overwritten.Warnings(), std::vector<std::string>{});  // nothing was written twice
   PatchImage fives;
   fives.fill(5);
   EXPECT_EQ(PatchAt(overwritten.Memory(), TemporaryPatchAddress), fives);
+}
+
+// The instrument takes each message over what came before: an editor that
+// records two moves of one knob, a patch sent twice, a bank and then a patch
+// of it again.
+TEST(SysexCheck, AnAddressWrittenAgainIsValidAndTheLaterValueWins) {
+  const Bank bank = SeededBank(8);
+  const Bytes patch = Dt1Messages(TemporaryPatchAddress, SlotOf(bank, 2));
+  const Bytes whole = Dt1Messages(BankBaseAddress, bank);
+  Bytes knobs;
+  for (std::uint32_t k = 0; k < 20; ++k) {
+    knobs = Joined({knobs, Dt1Messages(TemporaryPatchAddress + 0x10 + 2 * k, Bytes{1}),
+                    Dt1Messages(TemporaryPatchAddress + 0x10 + 2 * k, Bytes{2})});
+  }
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::string warning;
+    std::size_t patches;
+  };
+  const Case cases[] = {
+      {"one knob moved twice",
+       Joined(
+           {Dt1Messages(TemporaryPatchAddress + 0x10, Bytes{5}), Dt1Messages(TemporaryPatchAddress + 0x10, Bytes{9})}),
+       "writes 00 00 10 more than once: the later value wins", 0},
+      {"a patch sent twice", Joined({patch, patch}), "writes 00 00 00 - 00 02 7F more than once: the later value wins",
+       1},
+      {"a bank, then one of its patches again", Joined({whole, Dt1Messages(SlotAddress(9), SlotOf(bank, 9))}),
+       "writes 05 1B 00 - 05 1D 7F more than once: the later value wins", 64},
+      {"a message over half of another",
+       Joined({Dt1Messages(SlotAddress(0), Bytes(200, 1)), Dt1Messages(SlotAddress(0) + 100, Bytes(284, 2))}),
+       "writes 05 00 64 - 05 01 47 more than once: the later value wins", 1},
+      {"twenty knobs moved twice each", knobs,
+       "writes 00 00 10, 00 00 12, 00 00 14, 00 00 16, 00 00 18, 00 00 1A, 00 00 1C, 00 00 1E, 00 00 20, 00 00 22, "
+       "00 00 24, 00 00 26, 00 00 28, 00 00 2A, 00 00 2C, 00 00 2E and 4 more ranges more than once: the later value "
+       "wins",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Verdict verdict = Check(c.file);
+    EXPECT_EQ(verdict.faults, std::vector<std::string>{});
+    EXPECT_EQ(verdict.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(verdict.patches.size(), c.patches);
+  }
+
+  // The memory holds what came last.
+  SysexCheck check(false);
+  check.Feed(cases[0].file);
+  check.Feed(Joined({whole, Dt1Messages(SlotAddress(9), Bytes(PatchSize, 3))}));
+  check.Finish();
+  EXPECT_EQ(check.Memory().At(TemporaryPatchAddress + 0x10).value, 9);
+  PatchImage threes;
+  threes.fill(3);
+  EXPECT_EQ(PatchAt(check.Memory(), SlotAddress(9)), threes);
+  const PatchImage before = PatchAt(check.Memory(), SlotAddress(8));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), SlotOf(bank, 8).begin(), SlotOf(bank, 8).end()));
 }
 
 TEST(SysexCheck, MessagesForSeveralUnitsAreValidWithAWarning) {

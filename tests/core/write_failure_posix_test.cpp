@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <csignal>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
 
 #include "bank/patch_randomizer.h"
 #include "bank/sysex_writer.h"
@@ -199,12 +200,35 @@ TEST(WriteBankFailure, SystemErrorsMapToTheCodesTheirTextsDescribe) {
   struct Case {
     int errno_value;
     int code;
+    const char* shown;  // what the window says
   };
-  for (const Case c : {Case{ENOENT, 3}, Case{ENOTDIR, 3}, Case{ENAMETOOLONG, 3}, Case{EACCES, 5},
-                       Case{EPERM, 5}, Case{EROFS, 5}, Case{EISDIR, 5}, Case{ETXTBSY, 5}, Case{EMFILE, 4},
-                       Case{ENFILE, 4}, Case{ENOSPC, 112}, Case{EDQUOT, 112}, Case{EEXIST, 80}, Case{EIO, EIO}}) {
+  for (const Case c :
+       {Case{ENOENT, 3, "Invalid filename"}, Case{ENOTDIR, 3, "Invalid filename"},
+        Case{ENAMETOOLONG, 3, "Invalid filename"}, Case{EACCES, 5, "File access denied"},
+        Case{EPERM, 5, "File access denied"}, Case{EROFS, 5, "File access denied"},
+        Case{EISDIR, 5, "File access denied"}, Case{ETXTBSY, 5, "File access denied"},
+        Case{EMFILE, 4, "Too many open files"}, Case{ENFILE, 4, "Too many open files"},
+        Case{ENOSPC, 112, "I/O error 112"}, Case{EDQUOT, 112, "I/O error 112"}, Case{EEXIST, 80, "I/O error 80"},
+        Case{EIO, 1117, "I/O error 1117"}, Case{EFBIG, 223, "I/O error 223"}, Case{ENOMEM, 8, "I/O error 8"}}) {
     EXPECT_EQ(InOutCodeFromErrno(c.errno_value), c.code) << c.errno_value;
+    const EInOutError error = SystemError(c.errno_value);
+    EXPECT_EQ(error.ErrorCode(), c.code) << c.errno_value;
+    EXPECT_EQ(error.what(), std::string(c.shown)) << c.errno_value;
+    EXPECT_EQ(error.SystemText(), std::strerror(c.errno_value));
   }
+}
+
+// A failure that Windows has no number for is said in the system's words,
+// never under the text of the Windows code its errno value happens to equal.
+TEST(WriteBankFailure, SystemErrorsWithoutACodeAreToldInTheSystemsWords) {
+  for (const int errno_value : {EINTR, EAGAIN, ESTALE, ENXIO}) {
+    EXPECT_EQ(InOutCodeFromErrno(errno_value), std::nullopt) << errno_value;
+    const EInOutError error = SystemError(errno_value);
+    EXPECT_EQ(error.what(), std::string(std::strerror(errno_value)));
+    EXPECT_EQ(error.SystemText(), std::strerror(errno_value));
+    EXPECT_EQ(error.ErrorCode(), -errno_value);
+  }
+  EXPECT_EQ(SystemError(EINTR).what(), std::string("Interrupted system call"));
 }
 
 }  // namespace

@@ -37,6 +37,22 @@ std::string CheckSysexCase(std::span<const std::uint8_t> data) {
   if (Verdict(whole) != Verdict(split)) return "split at " + std::to_string(at) + " gives another verdict";
   if (whole.Faults().size() > SysexCheck::MaxListedFaults) return "too many faults listed";
   if ((whole.FaultCount() == 0) != whole.Faults().empty()) return "the fault count and the list disagree";
+  // A valid file sent twice writes every address twice, and the same values:
+  // still valid, with the same patches.
+  if (whole.FaultCount() == 0) {
+    SysexCheck twice(true);
+    twice.Feed(data);
+    twice.Feed(data);
+    twice.Finish();
+    if (twice.FaultCount() != 0) return "a valid file sent twice has a fault: " + FaultLine(twice.Faults().front());
+    if (twice.Warnings().empty() || !twice.Warnings().front().ends_with("more than once: the later value wins")) {
+      return "a valid file sent twice gives no warning of it";
+    }
+    if (twice.Ranges().size() != whole.Ranges().size() ||
+        twice.CoveredPatches().size() != whole.CoveredPatches().size()) {
+      return "a valid file sent twice writes other places";
+    }
+  }
   return {};
 }
 

@@ -11,7 +11,8 @@
 namespace orvanel {
 
 // Any bytes as a SysEx file, fed to the checker whole and in two pieces
-// split where the first byte says: one verdict.
+// split where the first byte says: one verdict; a valid one, fed twice in a
+// row, valid still, with a warning of the addresses written again.
 std::string CheckSysexCase(std::span<const std::uint8_t> data);
 
 // Any messages, each two bytes of length (most significant first) and that

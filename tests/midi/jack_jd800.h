@@ -101,6 +101,9 @@ class JackJd800 {
     jack_port_unregister(client_, in);
   }
 
+  // Something listens on "out".
+  bool Listened() { return jack_port_connected(out_) > 0; }
+
   // Waits until something listens on "out".
   bool WaitForListener(std::chrono::seconds timeout) {
     const auto give_up = std::chrono::steady_clock::now() + timeout;

@@ -16,6 +16,7 @@
 #include "midi/jack_jd800.h"
 #include "midi/jack_server.h"
 #include "support/midi_backend_cases.h"
+#include "support/file_call_shim.h"
 #include "support/tool_process.h"
 
 namespace orvanel {
@@ -136,6 +137,35 @@ TEST_F(JackBackend, AServerThatStopsMidSendOrMidReceiveEndsThemAsAFault) {
   EXPECT_TRUE(Contains(received.err, "orvanel-bank: JACK JD-800:out has gone\n")) << received.err;
   EXPECT_TRUE(Contains(received.err, "nothing came from a JD-800; " + backup + " is not written")) << received.err;
   EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
+// receive makes its file ready before it listens, its temporary file with it:
+// a signal that ends it while it listens takes that file along. A named one
+// goes at SIGTERM and SIGHUP; an unnamed one even at SIGKILL.
+TEST_F(JackBackend, ASignalWhileReceiveListensLeavesNoFile) {
+  struct Case {
+    int signal;
+    const char* kind;
+    testing::RunSetup setup;
+  };
+  std::vector<Case> cases;
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    for (testing::TemporaryKind& kind : testing::BothTemporaryKinds()) cases.push_back({signal, kind.name, kind.setup});
+  }
+  cases.push_back({SIGKILL, "unnamed", testing::WithShim({})});
+  const std::string backup = folder / "w/backup.syx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + ", " + c.kind);
+    std::filesystem::create_directory(folder / "w");
+    ToolProcess receive(ORVANEL_BANK_TOOL, {"receive", backup, "--port", "JD-800"}, folder, c.setup);
+    ASSERT_TRUE(jd800.WaitForListener(seconds(10))) << receive.ErrSoFar();
+    receive.Signal(c.signal);
+    EXPECT_EQ(receive.Wait().exit_code, -c.signal);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "w"));
+    // The port is gone with the program before the next one opens.
+    for (int wait = 0; wait < 500 && jd800.Listened(); ++wait) std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_FALSE(jd800.Listened());
+  }
 }
 
 // A person at a terminal: send asks which port and whether to overwrite, and

@@ -55,12 +55,15 @@ inline std::string ThreePatchesIn(const TempFolder& folder) {
   return path;
 }
 
-// While receive waits for more of a dump: nothing under the name, nor a
-// temporary file beside it.
+// While receive waits for more of a dump: nothing under the name, and
+// nothing yet in the temporary file that it made before it listened, where
+// that file has a name.
 inline void ExpectNothingWrittenYet(const TempFolder& folder, const std::string& backup) {
   EXPECT_FALSE(std::filesystem::exists(Utf8Path(backup)));
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".backup")) << entry.path();
+    if (entry.path().filename().string().starts_with(".backup")) {
+      EXPECT_EQ(entry.file_size(), 0U) << entry.path();
+    }
   }
 }
 

@@ -7,9 +7,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,15 +28,23 @@ namespace orvanel::testing {
 
 using ToolRun = ProgramRun;
 
+// What a run has beyond what the test has: variables of its environment and
+// limits of its resources.
+struct RunSetup {
+  std::vector<std::string> environment;             // "NAME=VALUE", over the test's own
+  std::vector<std::pair<int, rlim_t>> soft_limits;  // RLIMIT_FSIZE, RLIMIT_AS, ...
+};
+
 class ToolProcess {
  public:
   // Standard input is /dev/null: no terminal to ask. The outputs go to files
   // of `folder`, or to the two files given.
-  ToolProcess(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder)
-      : ToolProcess(program, std::move(arguments), OutputsIn(folder)) {}
+  ToolProcess(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder,
+              const RunSetup& setup = {})
+      : ToolProcess(program, std::move(arguments), OutputsIn(folder), setup) {}
   ToolProcess(const std::string& program, std::vector<std::string> arguments, std::string out_path,
-              std::string err_path)
-      : ToolProcess(program, std::move(arguments), Outputs{std::move(out_path), std::move(err_path)}) {}
+              std::string err_path, const RunSetup& setup = {})
+      : ToolProcess(program, std::move(arguments), Outputs{std::move(out_path), std::move(err_path)}, setup) {}
   ~ToolProcess() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
@@ -78,8 +88,25 @@ class ToolProcess {
     return {folder / ("stdout-" + number), folder / ("stderr-" + number)};
   }
 
-  ToolProcess(const std::string& program, std::vector<std::string> arguments, Outputs outputs)
+  ToolProcess(const std::string& program, std::vector<std::string> arguments, Outputs outputs, const RunSetup& setup)
       : program_(program), out_path_(std::move(outputs.out_path)), err_path_(std::move(outputs.err_path)) {
+    // Made before the fork: the child only calls what is safe there.
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(setup.environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string_view name(*variable, std::strcspn(*variable, "="));
+      const auto replaced = [&](const std::string& given) {
+        return given.size() > name.size() && given.starts_with(name) && given[name.size()] == '=';
+      };
+      if (std::none_of(setup.environment.begin(), setup.environment.end(), replaced)) {
+        environment.emplace_back(*variable);
+      }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
@@ -87,10 +114,13 @@ class ToolProcess {
       dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
       dup2(open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
       dup2(open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
+      for (const auto& [resource, soft] : setup.soft_limits) {
+        rlimit limit{};
+        getrlimit(resource, &limit);
+        limit.rlim_cur = std::min(soft, limit.rlim_max);
+        setrlimit(resource, &limit);
+      }
+      execve(argv[0], argv.data(), envp.data());
       dprintf(STDERR_FILENO, "cannot start %s: %s\n", argv[0], std::strerror(errno));  // for the test to say
       _exit(127);
     }

@@ -2,11 +2,12 @@
 // wait takes, waits that end on time and never early, and a file that
 // appears whole or not at all.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <thread>
-#include <windows.h>
 
 #include "runtime/in_out_error.h"
 #include "runtime/interrupts.h"
@@ -82,6 +83,66 @@ TEST(WholeFile, LeavesWhatIsThereAsItWasWhenTheMoveFails) {
   EXPECT_EQ(CodeOf([&] { WriteWholeFile(path, Bytes{1}, CreateMode::Replace); }), ERROR_ACCESS_DENIED);
   EXPECT_EQ(ReadBytes(path + "/inside"), (Bytes{9, 9}));
   EXPECT_EQ(FileNames(folder), std::vector<std::string>{"backup.syx"});
+}
+
+// Made ready and then given up, as receive gives up a file when nothing came:
+// nothing is left.
+TEST(WholeFile, AFileMadeReadyAndNeverWrittenLeavesNothing) {
+  TempFolder folder;
+  WriteBytes(folder / "old.syx", {1, 2});
+  {
+    WholeFile ready(folder / "new.syx", CreateMode::New);
+    WholeFile replacing(folder / "old.syx", CreateMode::Replace);
+  }
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"old.syx"});
+  EXPECT_EQ(ReadBytes(folder / "old.syx"), (Bytes{1, 2}));
+  WholeFile written(folder / "new.syx", CreateMode::New);
+  written.Write(Bytes{3});
+  EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"new.syx", "old.syx"}));
+  EXPECT_EQ(GetFileAttributesW(Utf8Path(folder / "new.syx").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U);
+}
+
+// Any name Windows takes, up to 255 units of UTF-16, has a temporary name
+// too, cut to fit, wherever the folder is.
+TEST(WholeFile, AnyNameWindowsTakesCanBeWritten) {
+  TempFolder folder;
+  std::string greek;  // 127 units of UTF-16, and 254 bytes of UTF-8: as long as Wine's Linux files take
+  for (int i = 0; i < 127; ++i) greek += "Ω";
+  for (const std::string& name : {std::string(244, 'a'), std::string(255, 'b'), greek}) {
+    SCOPED_TRACE(name.size());
+    WriteWholeFile(folder / name, Bytes{1}, CreateMode::New);
+    WriteWholeFile(folder / name, Bytes{2}, CreateMode::Replace);
+    EXPECT_EQ(ReadBytes(folder / name), Bytes{2});
+    // By a relative name too, whose temporary file's whole path is made.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    WriteWholeFile(name, Bytes{3}, CreateMode::Replace);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadBytes(folder / name), Bytes{3});
+    EXPECT_EQ(FileNames(folder), std::vector<std::string>{name});
+    std::filesystem::remove(Utf8Path(folder / name));
+  }
+  EXPECT_EQ(CodeOf([&] { WriteWholeFile(folder / std::string(256, 'c'), Bytes{1}, CreateMode::New); }),
+            ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_TRUE(FileNames(folder).empty());
+}
+
+// Every name it would try is taken: the temporary file is at fault, and says
+// so, never that the target is there.
+TEST(WholeFile, EveryTemporaryNameTakenIsAFailureOfTheTemporaryFile) {
+  TempFolder folder;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    WriteBytes(folder / (".new.syx." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".part"),
+               {0});
+  }
+  try {
+    WriteWholeFile(folder / "new.syx", Bytes{1}, CreateMode::New);
+    ADD_FAILURE() << "written";
+  } catch (const TemporaryFileError& error) {
+    EXPECT_EQ(error.SystemText(), "every name it tries there is taken");
+    EXPECT_EQ(Utf8Path(error.Folder()), folder.Path());
+  }
+  EXPECT_EQ(FileNames(folder).size(), 100U);
 }
 
 TEST(Interrupts, CtrlCEndsASleepAtOnceAndIsNoKill) {

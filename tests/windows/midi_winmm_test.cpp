@@ -291,5 +291,24 @@ TEST_F(WinmmCommands, PortsAreListedAndChosenAsWindowsNamesThem) {
   EXPECT_EQ(nowhere.err, "orvanel-bank: no MIDI output on WinMM\n");
 }
 
+// receive makes its file ready before it listens: a program ended from
+// outside while it listens, as Task Manager ends it, takes its temporary file
+// along, which Windows removes as it closes the program's handles.
+TEST_F(WinmmCommands, AReceiveEndedWhileItListensLeavesNoFile) {
+  std::filesystem::create_directory(testing::Utf8Path(folder / "w"));
+  {
+    const std::unique_ptr<WindowsProcess> receive = Start({"receive", folder / "w/backup.syx"});
+    ASSERT_TRUE(stand_in->WaitFor("start input 1", seconds(30))) << receive->ErrSoFar();
+  }  // TerminateProcess, and its end waited for
+  // Wine's server closes the ended program's files as it can, soon after.
+  const auto empty = [&] { return std::filesystem::is_empty(testing::Utf8Path(folder / "w")); };
+  for (int wait = 0; wait < 250 && !empty(); ++wait) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_TRUE(empty());
+  // A program ended so closes no port: what TearDown holds it to is a new
+  // stand-in's.
+  stand_in.reset();
+  stand_in = std::make_unique<WinmmStandIn>(OnePortEach);
+}
+
 }  // namespace
 }  // namespace orvanel
