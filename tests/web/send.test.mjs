@@ -118,7 +118,7 @@ describe('Send bank', () => {
       Names.map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`),
     );
     await dialog(page).getByText('Backed up in this browser: Undo puts it back.').waitFor();
-    await page.locator('#backups-note').getByText('Undo puts back what the JD-800 held before orvanel-5.syx: 64 internal patches, I11 - I88').waitFor();
+    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
     // Nothing written yet: one request for the bank, at unit 17.
     const asked = await sentMessages(page);
     assert.deepEqual(
@@ -211,7 +211,7 @@ describe('Send bank', () => {
     // The next visit finds the backups, the newest first: the undo's own.
     await page.reload();
     await page.locator('html[data-ready="true"]').waitFor();
-    await page.locator('#backups-note').getByText('2 backups in this browser.').waitFor();
+    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before the backup of .*; 2 backups in this browser.$/).waitFor();
     await page.getByRole('button', { name: 'Connect MIDI' }).click();
     await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
     await page.getByRole('button', { name: 'Undo' }).click();

@@ -11,7 +11,6 @@ const Store = 'backups';
  * @typedef {object} Backup
  * @property {number} taken when, in milliseconds since 1970
  * @property {string} before the file whose send replaced it
- * @property {string} what what it holds: "64 internal patches, I11 - I88"
  * @property {Uint8Array} bytes the JD-800's answer, as a SysEx file
  */
 

@@ -176,8 +176,7 @@ export class SendPanel {
         return;
       }
       const rows = this.core.replacements(bytes, asker);
-      const kept =
-          await this.backups.add({taken: Date.now(), before: name, what: replaced.what, bytes: asker.answer()});
+      const kept = await this.backups.add({taken: Date.now(), before: name, bytes: asker.answer()});
       this.showBackups();
       this.planWhat.textContent = `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`;
       this.planRows.replaceChildren(...rows.map(
@@ -378,8 +377,8 @@ export class SendPanel {
     const latest = backups[0];
     this.backupsNote.textContent = latest === undefined ?
         'Send bank backs up in this browser what it replaces, first.' :
-        `Undo puts back what the JD-800 held before ${latest.before}: ${latest.what} (${
-            new Date(latest.taken).toLocaleString()}). ${
+        `Undo puts back what the JD-800 held before ${latest.before}, backed up ${
+            new Date(latest.taken).toLocaleString()}; ${
             this.core.plural(backups.length, 'backup', '')} in this browser.`;
   }
 }

@@ -76,7 +76,7 @@ export function drive(transfer, output, options = {}) {
           // A message is handed over just before its time; a wait for ever
           // (only a message can end it) needs no timer.
           const wake = step.kind === 'send' ? step.at - LeadMs : step.at;
-          if (Number.isFinite(wake)) timer = setTimeout(pump, Math.min(LongestDelayMs, Math.max(0, wake - now)));
+          if (Number.isFinite(wake)) sleep(wake);
           onStep();
           return;
         }
@@ -84,6 +84,14 @@ export function drive(transfer, output, options = {}) {
         end();
         reject(error);
       }
+    };
+
+    // Timers count whole milliseconds on a clock of their own, and may fire
+    // a little before `wake` by performance.now(): such a timer sleeps again.
+    /** @param {number} wake */
+    const sleep = (wake) => {
+      const left = Math.min(LongestDelayMs, Math.max(0, Math.ceil(wake - performance.now())));
+      timer = setTimeout(() => (performance.now() >= wake ? pump() : sleep(wake)), left);
     };
 
     // A message leaves at its time, or at once when that has passed: no
