@@ -261,6 +261,48 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
+  test('Stop stops between two messages, and says how far it went', async () => {
+    const page = await pageWithJd800();
+    await sendBank(page);
+    // Time stands still once the request and three data sets went.
+    await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.holdAfter(4));
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).click();
+    await dialog(page).locator('#transfer-progress').getByText('patch 3 of 64, 12.6 s left', { exact: true }).waitFor();
+    // Escape stops nothing: Stop does.
+    await page.keyboard.press('Escape');
+    await dialog(page).getByRole('button', { name: 'Stop' }).click();
+    await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.release());
+    await dialog(page)
+      .locator('#transfer-outcome')
+      .getByText('stopped after 3 of 96 messages (798 of 25536 bytes); I11 - I12 went whole, I13 - I88 did not go', {
+        exact: true,
+      })
+      .waitFor();
+    assert.equal((await sentMessages(page)).length, 4);
+    assert.deepEqual(await holds(page, BankAddress, 2 * PatchSize), sentBank.slice(0, 2 * PatchSize));
+    assert.deepEqual(await holds(page, BankAddress + 2 * PatchSize, BankSize - 2 * PatchSize), heldBank.slice(2 * PatchSize));
+    await dialog(page).getByRole('button', { name: 'Undo' }).waitFor();
+    assert.equal(await dialog(page).getByRole('button', { name: 'Retry' }).count(), 0);
+    await page.context().close();
+  });
+
+  test('a file that replaces nothing kept, the temporary patch, goes without a question, and is read back', async () => {
+    const page = await pageWithJd800();
+    const bank = path.join(folder, 'bank-5.syx');
+    fs.writeFileSync(bank, sentFile);
+    const temporary = madeBy(folder, (file) => ['extract', bank, 'I23', file]);
+    await openFile(page, { name: 'temporary.syx', buffer: temporary });
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 1 patch', { exact: true }).waitFor();
+    assert.deepEqual(await verdicts(page), ['temporary  www.orvanel.org    taken']);
+    assert.deepEqual(
+      (await sentMessages(page)).map((message) => message.bytes[4]),
+      [DT1, DT1, RQ1],
+    );
+    assert.deepEqual(await holds(page, 0, PatchSize), sentBank.slice(10 * PatchSize, 11 * PatchSize));
+    await page.context().close();
+  });
+
   test('goes by keyboard alone: Enter sends, Escape closes', async () => {
     const page = await pageWithJd800();
     await page.getByRole('button', { name: 'Send bank' }).focus();
