@@ -347,7 +347,7 @@ describe('Send bank', () => {
   });
 });
 
-test('Back up saves the JD-800\'s memory as a file that check calls valid', async () => {
+test('Back up saves the JD-800\'s memory as a file that check calls valid, and that goes back whole', async () => {
   const page = await pageWithJd800();
   const saved = await downloaded(page, 'Back up');
   assert.match(saved.name, /^jd800-backup-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.syx$/);
@@ -361,6 +361,21 @@ test('Back up saves the JD-800\'s memory as a file that check calls valid', asyn
   assert.equal(report.verdict, 'valid');
   assert.ok(report.lines.includes('writes the whole internal bank, I11 - I88'), report.lines.join('\n'));
   assert.ok(report.lines.includes('writes the internal special setup'), report.lines.join('\n'));
+
+  // Opened and sent back, it replaces the special setup too.
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  await openFile(page, { name: saved.name, buffer: Buffer.from(backup) });
+  await sendBank(page);
+  await dialog(page)
+    .getByText(
+      `${saved.name} writes 64 internal patches, I11 - I88 and the internal special setup: what the JD-800 holds there now will be replaced.`,
+    )
+    .waitFor();
+  const rows = await replacedRows(page);
+  assert.deepEqual(rows, ['the internal special setup', ...Names.map((slot) => `${slot}  Held ${slot}  becomes  Held ${slot}`)]);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches and the internal special setup');
+  assert.equal((await verdicts(page))[0], 'the internal special setup   taken');
+  assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
   page.assertNoErrors();
   await page.context().close();
 });
