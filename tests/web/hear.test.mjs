@@ -234,8 +234,8 @@ describe('Connect MIDI', () => {
         }),
       words:
         'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to pages ' +
-        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, open the page in ' +
-        'Chrome, Edge or Opera. Everything else works here.',
+        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, send banks and back ' +
+        'it up, open the page in Chrome, Edge or Opera. Everything else works here.',
     },
     {
       why: 'MIDI refused (the stand-in)',

@@ -271,7 +271,7 @@ export class SendPanel {
   /** @param {SendJobNews} news @param {Ports} ports */
   tell(news, ports) {
     if (news.kind === 'sent') {
-      this.sentText.textContent = `sent ${news.text} to ${ports.output.name}`;
+      this.sentText.textContent = `sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`;
     } else if (news.kind === 'verdicts') {
       for (const verdict of news.verdicts) this.lines.set(verdict.where, verdict.line);
       this.verdicts.replaceChildren(...[...this.lines.values()].map((line) => element('li', {}, [line])));
