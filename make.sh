@@ -80,9 +80,10 @@ web_test_tools() {
 }
 
 # The page built, its scripts type-checked, and the browser tests against
-# the Linux build's orvanel-bank.
+# the Linux build's orvanel-bank and the virtual JD-800 in WebAssembly.
 test_web() {
   build_web
+  cmake --build build/web --target virtual_jd800_web
   web_test_tools
   tests/web/node_modules/.bin/tsc -p web/tsconfig.json
   node --test tests/web/
@@ -181,7 +182,7 @@ case "${1:-}" in
     # The page: its size, its start in headless Chromium, and GenerateBank
     # in WebAssembly against native.
     build_web
-    cmake --build build/web --target generate_bank_bench
+    cmake --build build/web --target generate_bank_bench virtual_jd800_web
     web_test_tools
     node bench/web.mjs
     ;;

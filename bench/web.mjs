@@ -1,13 +1,16 @@
 // The page's figures: its size gzipped, the time from navigation until it can
-// be used (served from localhost to headless Chromium), and GenerateBank in
-// WebAssembly in the same Chromium against core_bench's BM_GenerateBank.
-//   node bench/web.mjs   (after ./make.sh web, the generate_bank_bench target
-//   of build/web, and core_bench of build/release)
+// be used (served from localhost to headless Chromium), GenerateBank in
+// WebAssembly in the same Chromium against core_bench's BM_GenerateBank, and
+// a bank's send against its floor, from the timestamps the page gave Web MIDI.
+//   node bench/web.mjs   (after ./make.sh web, the generate_bank_bench and
+//   virtual_jd800_web targets of build/web, and core_bench of build/release)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, PagePath, Root, serve } from '../tests/web/support/browser.mjs';
+import { IntervalUs, leftAt, WireUsPerByte } from '../tests/web/support/pace.mjs';
+import { generate, openPage } from '../tests/web/support/page.mjs';
 
 const Loads = 15;
 const Rounds = 7;
@@ -81,6 +84,32 @@ try {
       `(medians of ${Rounds} turns of a second each); WebAssembly against native, turn by turn: ` +
       `median ${median(ratios).toFixed(2)}x (${Math.min(...ratios).toFixed(2)} - ${Math.max(...ratios).toFixed(2)}; at most 2x)`,
   );
+
+  // A bank sent in real time, as a user sends it, to the virtual JD-800
+  // behind the tests' stand-in: backed up, sent and read back. Its floor is
+  // each message's wire time and the interval after it, up to the last.
+  const tab = await openPage(browser, server.url, {
+    midi: { outputs: [{ id: 'out', name: 'UM-ONE' }], inputs: [{ id: 'in', name: 'UM-ONE' }], jd800: {} },
+  });
+  tab.setDefaultTimeout(120_000);
+  await tab.getByRole('button', { name: 'Connect MIDI' }).click();
+  await generate(tab, '5');
+  await tab.getByRole('button', { name: 'Send bank' }).click();
+  await tab.getByRole('dialog').getByRole('button', { name: 'Send', exact: true }).click();
+  await tab.getByRole('dialog').getByText('the JD-800 holds all that was sent: 64 patches').waitFor();
+  /** @type {import('../tests/web/support/midi_stand_in.mjs').SentMessage[]} */
+  const sent = await tab.evaluate(() => /** @type {any} */ (window).midiStandIn.record.sent);
+  const bank = sent.filter((message) => message.bytes[4] === 0x12);
+  let floor = 0;
+  for (const message of bank.slice(0, -1)) floor += message.bytes.length * WireUsPerByte + IntervalUs;
+  const took = leftAt(bank[bank.length - 1]) - leftAt(bank[0]);
+  const late = bank.filter((message) => message.calledAt > message.timestamp).length;
+  console.log(
+    `a bank's send from the page, ${bank.length} messages: ${(took / 1e6).toFixed(3)} s from the first to the last, ` +
+      `against a floor of ${(floor / 1e6).toFixed(3)} s: ${(took / floor).toFixed(4)}x (at most 1.02x); ` +
+      `${late} handed over after their time`,
+  );
+  await tab.context().close();
 } finally {
   await browser.close();
   await server.close();

@@ -78,15 +78,19 @@ void SendJob::Judge() {
   std::sort(again.begin(), again.end(),
             [](const WrittenPart& a, const WrittenPart& b) { return a.address < b.address; });
   news_.push_back(News::Again(again, !unanswered_.empty()));
-  std::vector<std::uint8_t> bytes;
-  for (const WrittenPart& part : again) {
-    const std::vector<std::uint8_t> messages =
-        Dt1Messages(part.address, BytesAt(sent_.Memory(), part.address, part.size), read_back_->device);
-    bytes.insert(bytes.end(), messages.begin(), messages.end());
-  }
   judged_ = std::move(again);
   phase_ = Phase::Sending;
-  sender_.emplace(std::move(bytes), interval_);
+  sender_.emplace(MessagesFor(judged_), interval_);
+}
+
+std::vector<std::uint8_t> SendJob::MessagesFor(std::span<const WrittenPart> parts) const {
+  std::vector<std::uint8_t> bytes;
+  for (const WrittenPart& part : parts) {
+    const std::vector<std::uint8_t> messages =
+        Dt1Messages(part.address, BytesAt(sent_.Memory(), part.address, part.size), Device());
+    bytes.insert(bytes.end(), messages.begin(), messages.end());
+  }
+  return bytes;
 }
 
 Step SendJob::Next(MidiTime now) {

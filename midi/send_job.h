@@ -103,6 +103,8 @@ class SendJob : public Transfer {
   const std::vector<WrittenPart>& NotTaken() const { return not_taken_; }
   const std::vector<WrittenPart>& Unanswered() const { return unanswered_; }
   bool Retried() const { return retried_; }
+  // `parts` as they were sent, once more: DT1 messages to the unit read back.
+  std::vector<std::uint8_t> MessagesFor(std::span<const WrittenPart> parts) const;
 
  private:
   void StartReadBack(std::vector<WrittenPart> parts);

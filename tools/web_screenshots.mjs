@@ -1,13 +1,27 @@
 // Takes the README's pictures of the page, in headless Chromium: a bank,
-// three keepers and a variation beside its source, with MIDI connected
-// through the tests' stand-in.
-//   node tools/web_screenshots.mjs [OUT_FOLDER]   (default docs/)
+// three keepers and a variation beside its source, sent to a JD-800; and the
+// question before the send. MIDI is the tests' stand-in, with the virtual
+// JD-800 behind it holding patches of an owner's.
+//   node tools/web_screenshots.mjs [OUT_FOLDER]   (default docs/; after
+//   ./make.sh web and cmake --build build/web --target virtual_jd800_web)
 import path from 'node:path';
 import { launch, Root, serve } from '../tests/web/support/browser.mjs';
+import { BankAddress, BankSize, PatchSize } from '../tests/web/support/jd800_memory.mjs';
 import { generate, openPage } from '../tests/web/support/page.mjs';
 
 const out = process.argv[2] ?? path.join(Root, 'docs');
-const midi = { outputs: [{ id: 'out', name: 'UM-ONE' }], inputs: [{ id: 'in', name: 'UM-ONE' }] };
+const names = ['Brass Stab', 'Soft Pad 2', 'Glass Bells', 'Solo Lead', 'Warm Strings', 'Fat Bass', 'Choir Aah', 'Digi EP'];
+const held = new Uint8Array(BankSize);
+for (let slot = 0; slot < 64; ++slot) {
+  const name = `${names[slot % names.length]}${slot < names.length ? '' : ` ${Math.floor(slot / names.length) + 1}`}`;
+  for (let i = 0; i < 16; ++i) held[slot * PatchSize + i] = (name.padEnd(16, ' ')).charCodeAt(i);
+}
+const midi = {
+  outputs: [{ id: 'out', name: 'UM-ONE' }],
+  inputs: [{ id: 'in', name: 'UM-ONE' }],
+  jd800: { held: [{ address: BankAddress, bytes: [...held] }] },
+  clock: /** @type {'virtual'} */ ('virtual'),
+};
 
 const server = await serve();
 const browser = await launch();
@@ -38,6 +52,13 @@ try {
     await page.getByRole('option', { name: /^I14/ }).click();
     await page.getByRole('button', { name: 'Audition' }).click();
     await page.getByText('sent 2 messages').waitFor();
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    const dialog = page.getByRole('dialog');
+    await dialog.getByRole('button', { name: 'Send', exact: true }).waitFor();
+    if (name === 'page.png') await page.screenshot({ path: path.join(out, 'page-send.png') });
+    await dialog.getByRole('button', { name: 'Send', exact: true }).click();
+    await dialog.getByText('the JD-800 holds all that was sent: 64 patches').waitFor();
+    await dialog.getByRole('button', { name: 'Close' }).click();
     await page.evaluate(() => {
       window.scrollTo(0, 0);
       /** @type {HTMLElement} */ (document.getElementById('patches')).scrollTop = 0;

@@ -24,8 +24,8 @@
 #include "midi/pacing.h"
 #include "runtime/random.h"
 #include "web/file_report.h"
+#include "web/js_values.h"
 #include "web/made_banks.h"
-#include "web/paced_send.h"
 #include "web/patch_rows.h"
 #include "web/seed_text.h"
 
@@ -35,15 +35,6 @@ namespace {
 using emscripten::val;
 
 constexpr std::string_view SeedWords = "The seed is a whole number from 0 to 18446744073709551615.";
-
-std::vector<std::uint8_t> BytesOf(const val& array) {
-  return emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
-}
-
-// A copy that outlives the core's memory, which may move as it grows.
-val ArrayOf(std::span<const std::uint8_t> bytes) {
-  return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
-}
 
 val Problem(std::string_view text) {
   val result = val::object();
@@ -94,10 +85,6 @@ val LockNameList() {
 
 val ReadFile(const val& bytes, double size) {
   const FileReport report = ReportFile(BytesOf(bytes), static_cast<std::uint64_t>(size));
-  val lines = val::array();
-  for (const std::string& line : report.lines) lines.call<void>("push", line);
-  val faults = val::array();
-  for (const std::string& fault : report.faults) faults.call<void>("push", fault);
   val patches = val::array();
   for (const ReportedPatch& patch : report.patches) {
     val each = val::object();
@@ -107,8 +94,8 @@ val ReadFile(const val& bytes, double size) {
     patches.call<void>("push", each);
   }
   val result = val::object();
-  result.set("lines", lines);
-  result.set("faults", faults);
+  result.set("lines", TextsOf(report.lines));
+  result.set("faults", TextsOf(report.faults));
   result.set("faultCount", static_cast<double>(report.fault_count));
   result.set("patches", patches);
   return result;
@@ -173,54 +160,6 @@ val AuditionBytes(const val& patch, unsigned device) {
   return ArrayOf(Dt1Messages(TemporaryPatchAddress, *image, static_cast<std::uint8_t>(device)));
 }
 
-PacedSend* NewPacedSend(const val& bytes, double interval_ms, double not_before) {
-  const auto interval = Microseconds(static_cast<long long>(interval_ms * 1000));
-  return new PacedSend(BytesOf(bytes), interval, not_before);
-}
-
-val NextStep(PacedSend& transfer, double now) {
-  const TransferStep step = transfer.Next(now);
-  val result = val::object();
-  switch (step.kind) {
-    case TransferStep::Kind::Send:
-      result.set("kind", std::string("send"));
-      result.set("bytes", ArrayOf(step.bytes));
-      break;
-    case TransferStep::Kind::Wait:
-      result.set("kind", std::string("wait"));
-      break;
-    case TransferStep::Kind::Done:
-      result.set("kind", std::string("done"));
-      break;
-  }
-  result.set("at", step.at);
-  return result;
-}
-
-// The page's names for how a transfer ends, as the driver gives them.
-constexpr std::pair<std::string_view, PacedSend::End> Endings[] = {
-    {"done", PacedSend::End::Done},
-    {"interrupted", PacedSend::End::Interrupted},
-    {"port-gone", PacedSend::End::PortGone},
-    {"refused", PacedSend::End::Refused},
-};
-
-void StopTransfer(PacedSend& transfer, const std::string& cause, const std::string& text) {
-  for (const auto& [name, end] : Endings) {
-    if (name == cause) transfer.Stop(end, text);
-  }
-}
-
-std::string EndingOf(const PacedSend& transfer) {
-  for (const auto& [name, end] : Endings) {
-    if (end == transfer.Ending()) return std::string(name);
-  }
-  return {};
-}
-
-double SentOf(const PacedSend& transfer) { return static_cast<double>(transfer.SentMessages()); }
-double CountOf(const PacedSend& transfer) { return static_cast<double>(transfer.MessageCount()); }
-
 }  // namespace
 }  // namespace orvanel
 
@@ -242,14 +181,4 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("auditionBytes", &AuditionBytes);
   emscripten::constant("maxFileBytes", static_cast<double>(SysexCheck::MaxValidFileSize + 1));
   emscripten::constant("defaultIntervalMs", static_cast<double>(std::chrono::milliseconds(DefaultInterval).count()));
-  emscripten::class_<PacedSend>("PacedSend")
-      .constructor(&NewPacedSend, emscripten::allow_raw_pointers())
-      .function("next", &NextStep)
-      .function("sent", &PacedSend::Sent)
-      .function("stop", &StopTransfer)
-      .function("sentMessages", &SentOf)
-      .function("messageCount", &CountOf)
-      .function("ending", &EndingOf)
-      .function("refusal", &PacedSend::Refusal)
-      .function("freeAt", &PacedSend::FreeAt);
 }

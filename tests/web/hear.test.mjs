@@ -8,9 +8,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch, serve } from './support/browser.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
+import { assertPaced } from './support/pace.mjs';
 import { generate, openFile, openPage, sentMessages, waitForMessages } from './support/page.mjs';
-
-/** @typedef {import('./support/midi_stand_in.mjs').SentMessage} SentMessage */
 
 /** @type {Awaited<ReturnType<typeof launch>>} */
 let browser;
@@ -28,8 +27,6 @@ after(async () => {
 });
 
 const Interface = { outputs: [{ id: 'out-1', name: 'UM-ONE' }], inputs: [{ id: 'in-1', name: 'UM-ONE' }] };
-const WireMsPerByte = 0.32;
-const IntervalMs = 50;
 
 /** The bank file of `seed`, as orvanel-bank writes it. @param {string} seed */
 function bankFile(seed) {
@@ -41,20 +38,6 @@ function bankFile(seed) {
 /** What `audition` sends for PATCH of the bank of `seed`: extract's file. @param {string} seed @param {string} patch */
 function auditionBytes(seed, patch) {
   return [...madeBy(folder, (out) => ['extract', bankFile(seed), patch, out])];
-}
-
-/**
- * Holds the pace: no message leaves before the one before it has had its
- * wire time and the interval. A message leaves at its timestamp, or when it
- * was sent if that is later.
- * @param {SentMessage[]} messages
- */
-function assertPaced(messages) {
-  const leaves = messages.map((message) => Math.max(message.timestamp, message.calledAt));
-  for (let i = 1; i < messages.length; ++i) {
-    const floor = leaves[i - 1] + messages[i - 1].bytes.length * WireMsPerByte + IntervalMs;
-    assert.ok(leaves[i] >= floor, `message ${i + 1} leaves at ${leaves[i]} ms, before ${floor} ms`);
-  }
 }
 
 /** @param {import('playwright-core').Page} page */
@@ -251,8 +234,8 @@ describe('Connect MIDI', () => {
         }),
       words:
         'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to pages ' +
-        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, open the page in ' +
-        'Chrome, Edge or Opera. Everything else works here.',
+        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, send banks and back ' +
+        'it up, open the page in Chrome, Edge or Opera. Everything else works here.',
     },
     {
       why: 'MIDI refused (the stand-in)',

@@ -1,13 +1,16 @@
 // The page's transfer driver, in Node with scripted transfers and ports: it
-// sends at the times it is given, sleeps until the time it is told, hands on
-// what comes and what stops, and ends when the transfer is done.
+// hands each message over just before its time, with its time as Web MIDI's
+// timestamp, sleeps until the time it is told, hands on what comes and what
+// stops, and ends when the transfer is done. And the wire that transfers
+// take in turn.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { drive } from '../../web/page/transfer.js';
+import { drive, LeadMs, Wire } from '../../web/page/transfer.js';
 
 /**
  * A transfer that answers from a script: each step a function of the time
- * it is asked at. It records every call.
+ * it is asked at. As the core's machines do, it gives the same message again
+ * until it is told that it left. It records every call.
  */
 class ScriptedTransfer {
   /** @param {((now: number) => import('../../web/page/transfer.js').Step)[]} script */
@@ -15,24 +18,32 @@ class ScriptedTransfer {
     this.script = script;
     /** @type {{call: string, at?: number, bytes?: number[], text?: string}[]} */
     this.calls = [];
+    /** @type {import('../../web/page/transfer.js').Step | null} a message not yet told to have left */
+    this.handing = null;
   }
 
-  /** @param {number} now */
+  /** @param {number} now @returns {import('../../web/page/transfer.js').Step} */
   next(now) {
     this.calls.push({ call: 'next', at: now });
+    if (this.handing !== null) return this.handing;
     const step = this.script.shift();
-    return step === undefined ? { kind: /** @type {'done'} */ ('done'), at: now } : step(now);
+    if (step === undefined) return { kind: 'done', at: now };
+    const made = step(now);
+    if (made.kind === 'send') this.handing = made;
+    return made;
   }
 
   /** @param {number} at */
   sent(at) {
     this.calls.push({ call: 'sent', at });
+    this.handing = null;
   }
 
   /** @param {import('../../web/page/transfer.js').StopCause} cause @param {string} text */
   stop(cause, text) {
     this.calls.push({ call: `stop ${cause}`, text });
     this.script = [];
+    this.handing = null;
   }
 
   /** @param {Uint8Array} bytes @param {number} at */
@@ -48,6 +59,8 @@ class Port extends EventTarget {
     this.state = 'connected';
     /** @type {{bytes: number[], at: number | undefined}[]} */
     this.sent = [];
+    /** @type {number[]} when each was handed over */
+    this.handed = [];
     /** @type {DOMException | null} */
     this.refuse = null;
   }
@@ -56,6 +69,7 @@ class Port extends EventTarget {
   send(bytes, at) {
     if (this.refuse) throw this.refuse;
     this.sent.push({ bytes: [...bytes], at });
+    this.handed.push(performance.now());
   }
 
   goAway() {
@@ -77,22 +91,27 @@ const output = (port) => /** @type {MIDIOutput} */ (/** @type {unknown} */ (port
 const input = (port) => /** @type {MIDIInput} */ (/** @type {unknown} */ (port));
 
 describe('drive', () => {
-  test('sends each message with its time, and tells the transfer it left then', async () => {
+  test('hands each message over just before its time, its time the timestamp, and tells the transfer when it left', async () => {
     const port = new Port();
-    const later = performance.now() + 60_000;
+    const start = performance.now();
+    // The first is due within the lead, the second well after it.
+    const times = [start + LeadMs / 4, start + LeadMs / 4 + 3 * LeadMs];
     const transfer = new ScriptedTransfer([
-      () => ({ kind: 'send', at: later, bytes: new Uint8Array([0xf0, 1, 0xf7]) }),
-      () => ({ kind: 'send', at: later + 90, bytes: new Uint8Array([0xf0, 2, 0xf7]) }),
+      () => ({ kind: 'send', at: times[0], bytes: new Uint8Array([0xf0, 1, 0xf7]) }),
+      () => ({ kind: 'send', at: times[1], bytes: new Uint8Array([0xf0, 2, 0xf7]) }),
     ]);
     await drive(transfer, output(port));
+    const over = performance.now();
     assert.deepEqual(port.sent, [
-      { bytes: [0xf0, 1, 0xf7], at: later },
-      { bytes: [0xf0, 2, 0xf7], at: later + 90 },
+      { bytes: [0xf0, 1, 0xf7], at: times[0] },
+      { bytes: [0xf0, 2, 0xf7], at: times[1] },
     ]);
-    assert.deepEqual(
-      transfer.calls.filter((call) => call.call === 'sent').map((call) => call.at),
-      [later, later + 90],
-    );
+    const left = transfer.calls.filter((call) => call.call === 'sent').map((call) => call.at ?? 0);
+    for (const [i, at] of times.entries()) {
+      assert.ok(port.handed[i] >= at - LeadMs, `message ${i + 1} handed over at ${port.handed[i]}, more than the lead before ${at}`);
+      // It left at its time, or once it was handed over, if that was later.
+      assert.ok(left[i] >= Math.max(at, port.handed[i]) && left[i] <= Math.max(at, over), `message ${i + 1} left at ${left[i]}, handed over at ${port.handed[i]} for ${at}, over at ${over}`);
+    }
   });
 
   test('a message whose time has passed left when it was sent, not before', async () => {
@@ -119,14 +138,15 @@ describe('drive', () => {
     assert.equal(port.sent.length, 1);
   });
 
-  test('hands on what comes from the input with its time, then asks again', async () => {
+  test('hands on what comes from the input with its time, then asks again; a wait for ever needs no timer', async () => {
     const out = new Port();
     const from = new Port();
     const transfer = new ScriptedTransfer([
-      (now) => ({ kind: 'wait', at: now + 60_000 }),
+      () => ({ kind: 'wait', at: Infinity }),
       (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 4, 0xf7]) }),
     ]);
     const driven = drive(transfer, output(out), { input: input(from) });
+    await new Promise((resolve) => setTimeout(resolve, 20));
     from.hear([0xf0, 0x41, 0xf7], 1234.5);
     await driven;
     assert.deepEqual(
@@ -190,5 +210,47 @@ describe('drive', () => {
       },
     ]);
     await assert.rejects(drive(transfer, output(new Port())), { name: 'RangeError' });
+  });
+});
+
+describe('Wire', () => {
+  test('takes one turn at a time, at once when none is under way', async () => {
+    const wire = new Wire();
+    /** @type {string[]} */
+    const order = [];
+    /** @type {() => void} */
+    let endFirst = () => {};
+    const first = wire.take(() => {
+      order.push('first starts');
+      return new Promise((resolve) => {
+        endFirst = () => {
+          order.push('first ends');
+          resolve(1);
+        };
+      });
+    });
+    // Started before take returned: a stop right after it finds it running.
+    assert.deepEqual(order, ['first starts']);
+    const second = wire.take(async () => {
+      order.push('second starts');
+      return 2;
+    });
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    assert.deepEqual(order, ['first starts']);
+    endFirst();
+    assert.equal(await second, 2);
+    assert.equal(await first, 1);
+    assert.deepEqual(order, ['first starts', 'first ends', 'second starts']);
+    // Idle again: the next starts at once.
+    wire.take(async () => order.push('third starts'));
+    assert.equal(order.at(-1), 'third starts');
+  });
+
+  test('a turn that fails fails alone, and the next takes the wire', async () => {
+    const wire = new Wire();
+    const failing = wire.take(() => Promise.reject(new RangeError('out of its states')));
+    const next = wire.take(async () => 'next');
+    await assert.rejects(failing, { name: 'RangeError' });
+    assert.equal(await next, 'next');
   });
 });

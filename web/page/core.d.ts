@@ -39,6 +39,7 @@ type TransferStep =|{
 }
 |{
   kind: 'wait';
+  /** Infinity: until a message comes. */
   at: number
 }
 |{
@@ -46,20 +47,68 @@ type TransferStep =|{
   at: number
 };
 
-/** How a transfer ended: done, or stopped by the user, by the port going away, by a refusal. */
-type TransferEnding = 'done'|'interrupted'|'port-gone'|'refused';
-
-/** Messages at the wire's pace: a transfer, its times in milliseconds of performance.now(). */
-interface PacedSend {
+/** One of midi/'s machines, its times in milliseconds of performance.now(). */
+interface Transfer {
   next(now: number): TransferStep;
   sent(at: number): void;
-  stop(cause: Exclude<TransferEnding, 'done'>, text: string): void;
+  received(bytes: Uint8Array, at: number): void;
+  stop(cause: 'interrupted'|'port-gone'|'refused', text: string): void;
+  delete(): void;
+}
+
+type SenderEnding = 'done'|'interrupted'|'port-gone'|'refused';
+
+/** Messages at the wire's pace, with the interval after each: an audition. */
+interface PacedSender extends Transfer {
+  ending(): SenderEnding;
+  refusal(): string;
   sentMessages(): number;
   messageCount(): number;
-  ending(): TransferEnding;
+  totalBytes(): number;
+}
+
+/** Data requests, and the JD-800's answer; what was lost asked again. */
+interface Asker extends Transfer {
+  ending(): 'over'|'incomplete'|'nothing-came'|'interrupted'|'port-gone'|'refused';
   refusal(): string;
-  freeAt(): number;
-  delete(): void;
+  /** "patch 23 of 64, 5.0 s left" */
+  progress(): string;
+  /** The answer as a SysEx file, in address order. */
+  answer(): Bytes;
+}
+
+type SendJobNews =|{kind: 'sent', text: string}|{
+  kind: 'verdicts';
+  verdicts: {where: string, verdict: 'taken'|'not-taken'|'no-answer', line: string}[]
+}
+|{kind: 'resending', text: string};
+
+/** A file to the JD-800, read back and judged part by part. */
+interface SendJob extends Transfer {
+  takeNews(): SendJobNews[];
+  ending(): 'done'|'interrupted'|'port-gone'|'refused'|'no-answer'|'took-none'|'not-all-took';
+  phase(): 'sending'|'reading-back';
+  refusal(): string;
+  /** "patch 23 of 64, 7.7 s left", "reading back: patch 3 of 64, 7.9 s left" */
+  progress(): string;
+  heldAllText(): string;
+  tookNoneText(): string;
+  notAllTookText(): string;
+  /** How far a sending that stopped short went. */
+  howFar(): string;
+  noAnswerText(): string;
+  /** What did not take, or gave no answer, as it was sent; null when all took. */
+  again(): Bytes|null;
+}
+
+interface Replacement {
+  /** "I23", "the internal special setup" */
+  where: string;
+  /** A patch, with names; or the special setup. */
+  patch: boolean;
+  /** The patch's name on the JD-800 now. */
+  held: string;
+  becomes: string;
 }
 
 interface OrvanelCore {
@@ -81,7 +130,21 @@ interface OrvanelCore {
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
   maxFileBytes: number;
   defaultIntervalMs: number;
-  PacedSend: new(bytes: Uint8Array, intervalMs: number, notBefore: number) => PacedSend;
+  timesAsked: number;
+  noAnswerText(device: number): string;
+  /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
+  replaced(file: Uint8Array): {what: string, parts: number};
+  /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
+  replacements(file: Uint8Array, asker: Asker): Replacement[];
+  PacedSender: new(bytes: Uint8Array, intervalMs: number) => PacedSender;
+  Asker: {
+    /** The internal special setup and the internal bank, as orvanel-bank receive --request asks. */
+    forMemory(device: number): Asker;
+    /** What a valid file replaces. */
+    forReplaced(file: Uint8Array, device: number): Asker;
+  };
+  /** A valid file, each message to unit `device`; read back from it when asked. */
+  SendJob: new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean) => SendJob;
 }
 
 /** The factory that Emscripten's -sMODULARIZE script defines. */

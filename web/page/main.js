@@ -8,7 +8,9 @@ import {Keepers, MaxKeepers} from './keepers.js';
 import {showParameters} from './look.js';
 import {MidiLink} from './midi.js';
 import {PatchList} from './patch_list.js';
+import {SendPanel} from './send.js';
 import {store, stored} from './store.js';
+import {Wire} from './transfer.js';
 
 /**
  * @typedef {object} Bank
@@ -96,12 +98,15 @@ class Page {
       move: (from, to) => this.moveKeeper(from, to),
     });
     this.midi = new MidiLink(() => this.showMidi());
+    // Auditions and sends take the way to the JD-800 in turn.
+    const wire = new Wire();
     this.player = new AuditionPlayer(
         core,
+        wire,
         (outcome) => {
           const stopped =
               `${outcome.label}: stopped after ${this.core.plural(outcome.sent, 'message', '')} of ${outcome.count}`;
-          /** @type {Record<TransferEnding, string>} */
+          /** @type {Record<SenderEnding, string>} */
           const words = {
             'done': `${outcome.label}: sent ${this.core.plural(outcome.count, 'message', '')} (${
                 outcome.bytes} bytes) to ${outcome.port}`,
@@ -115,6 +120,17 @@ class Page {
           this.auditionStatus.textContent = `Nothing more went out: ${String(error)}`;
         },
     );
+
+    this.sending = new SendPanel(core, {
+      bank: () => this.bank === null ? null : {
+        name: this.bank.saveName || this.bank.title,
+        bytes: this.bank.bytes,
+        faults: this.bank.report.faultCount,
+      },
+      midi: this.midi,
+      device: () => this.core.deviceOfUnit(this.unit.value.trim()),
+      wire,
+    });
 
     showLocks(this.locks, core.lockNames());
     this.unit.value = String(stored(UnitKey, 17));
@@ -220,6 +236,7 @@ class Page {
     this.bankTitle.textContent = made.title;
     this.bankEmpty.hidden = true;
     this.saveBankButton.disabled = made.saveName === '';
+    this.sending.bankShown(true);
     this.showReport();
     this.showBankList(true);
   }

@@ -4,11 +4,27 @@
 // access, malformed messages, a port that went away) with Chromium's words,
 // and keeps every message sent with its timestamp for the test to read from
 // window.midiStandIn.
+//
+// With `jd800`, the virtual JD-800 of tests/support (built to WebAssembly as
+// build/web/virtual_jd800_web.js, which must be in the page before this) is
+// cabled to the first output and the first input. What the page hands over
+// arrives at the wire's pace, 320 us a byte, from its timestamp on, and the
+// instrument's answers come back the same way, one message after another, as
+// tests/support/virtual_session.cpp has them come.
+//
+// With `clock: 'virtual'`, the page's clock (performance.now) and its timers
+// are virtual: time jumps to the next timer whenever the page has nothing
+// else to do, so that a bank's transfer takes no real time, and every moment
+// of it is as it would be on the wire. A timer of LongTimerMs or more (a
+// download's clean-up) keeps real time.
 
 /**
  * @typedef {{id: string, name: string}} PortSpec
- * @typedef {{permission?: 'granted' | 'denied', outputs?: PortSpec[], inputs?: PortSpec[]}} StandInConfig
- * @typedef {{port: string, bytes: number[], timestamp: number, calledAt: number}} SentMessage
+ * @typedef {{device?: number, memoryProtect?: boolean, loseDt1?: number[], loseAnswers?: number[],
+ *   held?: {address: number, bytes: number[]}[]}} Jd800Setup
+ * @typedef {{permission?: 'granted' | 'denied', outputs?: PortSpec[], inputs?: PortSpec[], jd800?: Jd800Setup,
+ *   clock?: 'virtual'}} StandInConfig
+ * @typedef {{port: string, bytes: number[], timestamp: number, calledAt: number, arrived: number}} SentMessage
  */
 
 /**
@@ -19,6 +35,94 @@
 export function installMidiStandIn(config) {
   /** @type {{sent: SentMessage[], refused: {port: string, bytes: number[], error: string}[], requests: unknown[]}} */
   const record = { sent: [], refused: [], requests: [] };
+  const WireMsPerByte = 0.32;
+  const LongTimerMs = 30_000;
+
+  // The page's clock: virtual, or the browser's own.
+  const clock = (() => {
+    const realSetTimeout = window.setTimeout.bind(window);
+    const realClearTimeout = window.clearTimeout.bind(window);
+    let now = performance.now();
+    let order = 0;
+    let held = false;
+    let holdAfter = Infinity;
+    /** @type {Map<number, {at: number, order: number, run: () => void}>} */
+    const timers = new Map();
+    // Virtual timers' ids, apart from the real ones.
+    let lastId = 1 << 30;
+    const channel = new MessageChannel();
+    let posted = false;
+    const wake = () => {
+      if (posted || held || timers.size === 0) return;
+      posted = true;
+      channel.port2.postMessage(undefined);
+    };
+    // One timer a task, the earliest first, once the page has done all else.
+    channel.port1.onmessage = () => {
+      posted = false;
+      if (held) return;
+      let first = null;
+      for (const [id, timer] of timers) {
+        if (first === null || timer.at < first[1].at || (timer.at === first[1].at && timer.order < first[1].order)) {
+          first = [id, timer];
+        }
+      }
+      if (first === null) return;
+      timers.delete(first[0]);
+      now = Math.max(now, first[1].at);
+      try {
+        first[1].run();
+      } finally {
+        wake();
+      }
+    };
+    if (config.clock === 'virtual') {
+      performance.now = () => now;
+      /** @type {any} */ (window).setTimeout = (/** @type {Function} */ run, delay = 0, /** @type {any[]} */ ...args) => {
+        if (delay >= LongTimerMs) return realSetTimeout(run, delay, ...args);
+        const id = ++lastId;
+        timers.set(id, { at: now + Math.max(0, Number(delay) || 0), order: ++order, run: () => run(...args) });
+        wake();
+        return id;
+      };
+      /** @type {any} */ (window).clearTimeout = (/** @type {number} */ id) => {
+        if (!timers.delete(id)) realClearTimeout(id);
+      };
+    }
+    return {
+      /** Time stands still once `count` messages have been sent, until release. @param {number} count */
+      holdAfter(count) {
+        holdAfter = count;
+      },
+      /** @param {number} sent */
+      sent(sent) {
+        if (sent >= holdAfter) held = true;
+      },
+      release() {
+        held = false;
+        holdAfter = Infinity;
+        wake();
+      },
+      /** Runs `run` at `at`, in the page's time. @param {number} at @param {() => void} run */
+      at(at, run) {
+        window.setTimeout(run, Math.max(0, at - performance.now()));
+      },
+    };
+  })();
+
+  // The virtual JD-800, once its WebAssembly is ready.
+  /** @type {Promise<any> | null} */
+  const instrument = config.jd800
+    ? /** @type {any} */ (window).VirtualJd800Module().then((/** @type {any} */ module) => {
+        const jd800 = new module.VirtualJd800(config.jd800);
+        for (const { address, bytes } of config.jd800?.held ?? []) jd800.load(address, new Uint8Array(bytes));
+        return jd800;
+      })
+    : null;
+  /** @type {any} */
+  let jd800 = null;
+  let wireFree = 0; // when the interface has put all it was given on the wire to the JD-800
+  let lineFree = 0; // when the JD-800's MIDI OUT has sent all it was given
 
   /** @param {number[]} bytes @param {number} at */
   const position = (bytes, at) => `at index ${at} (${bytes[at]}).`;
@@ -120,7 +224,16 @@ export function installMidiStandIn(config) {
         record.refused.push({ port: this.id, bytes, error: `${error.name}: ${error.message}` });
         throw error;
       }
-      record.sent.push({ port: this.id, bytes, timestamp, calledAt: performance.now() });
+      const calledAt = performance.now();
+      const leaves = Math.max(timestamp, calledAt);
+      // What is handed over faster than the wire waits in the interface.
+      const arrived = Math.max(leaves, wireFree) + bytes.length * WireMsPerByte;
+      wireFree = arrived;
+      record.sent.push({ port: this.id, bytes, timestamp, calledAt, arrived });
+      clock.sent(record.sent.length);
+      if (jd800 !== null && this === access?.outputs.values().next().value) {
+        for (const answer of jd800.receive(new Uint8Array(bytes))) answerAt(answer, arrived);
+      }
     }
 
     clear() {}
@@ -150,20 +263,41 @@ export function installMidiStandIn(config) {
   /** @type {StandInAccess | null} */
   let access = null;
 
+  // The JD-800 answers once the request has arrived, one message after another.
+  /** @param {Uint8Array} answer @param {number} leaves */
+  const answerAt = (answer, leaves) => {
+    const arrives = Math.max(leaves, lineFree) + answer.length * WireMsPerByte;
+    lineFree = arrives;
+    clock.at(arrives, () => {
+      const input = access?.inputs.values().next().value;
+      if (input === undefined || input.state === 'disconnected') return;
+      const event = new MIDIMessageEvent('midimessage', { data: answer });
+      Object.defineProperty(event, 'timeStamp', { value: arrives });
+      input.dispatchEvent(event);
+      if (input.onmidimessage) input.onmidimessage(event);
+    });
+  };
+
   /** @param {{sysex?: boolean}} [options] */
-  const requestMIDIAccess = (options = {}) => {
+  const requestMIDIAccess = async (options = {}) => {
     record.requests.push(options);
     if (config.permission === 'denied') {
-      return Promise.reject(new DOMException('Permission to use Web MIDI API was not granted.', 'NotAllowedError'));
+      throw new DOMException('Permission to use Web MIDI API was not granted.', 'NotAllowedError');
     }
+    if (instrument !== null) jd800 = await instrument;
     access = new StandInAccess(Boolean(options.sysex));
-    return Promise.resolve(access);
+    return access;
   };
   Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', { value: requestMIDIAccess, configurable: true });
 
   Object.defineProperty(window, 'midiStandIn', {
     value: {
       record,
+      clock,
+      /** What the JD-800 holds from `address` on. @param {number} address @param {number} size */
+      read(address, size) {
+        return jd800 === null ? null : Array.from(jd800.read(address, size));
+      },
       /** The port of this id goes away, as a pulled cable does. @param {string} id */
       disconnect(id) {
         const port = access?.outputs.get(id) ?? access?.inputs.get(id);

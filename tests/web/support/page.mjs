@@ -1,7 +1,12 @@
 // The page as a user meets it: controls found by the names they show.
 import fs from 'node:fs';
+import path from 'node:path';
 import assert from 'node:assert/strict';
+import { Root } from './browser.mjs';
 import { installMidiStandIn } from './midi_stand_in.mjs';
+
+// The virtual JD-800 in WebAssembly, for the stand-in to put behind its ports.
+const Jd800Script = path.join(Root, 'build/web/virtual_jd800_web.js');
 
 /**
  * @typedef {import('playwright-core').Browser} Browser
@@ -29,6 +34,11 @@ export async function openPage(browser, url, options = {}) {
   /** @type {Error[]} */
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  if (options.midi?.jd800) {
+    // Init scripts run in a scope of their own: the module's factory is made global.
+    const script = fs.readFileSync(Jd800Script, 'utf8');
+    await page.addInitScript({ content: `${script}\nwindow.VirtualJd800Module = VirtualJd800Module;` });
+  }
   if (options.midi) await page.addInitScript(installMidiStandIn, options.midi);
   if (options.before) await options.before(page);
   await page.goto(url);

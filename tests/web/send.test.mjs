@@ -1,0 +1,381 @@
+// Send, Retry, Undo and Back up, against the virtual JD-800 behind the Web
+// MIDI stand-in, in virtual time: a bank's send, backed up and read back,
+// takes no real time, and every message's timestamp is the one the page gave.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch, serve } from './support/browser.mjs';
+import { nativeReport } from './support/check_report.mjs';
+import {
+  BankAddress,
+  BankSize,
+  PatchSize,
+  renamed,
+  slotName,
+  SpecialSetupAddress,
+  SpecialSetupSize,
+  written,
+} from './support/jd800_memory.mjs';
+import { madeBy, tempFolder } from './support/native.mjs';
+import { assertPaced } from './support/pace.mjs';
+import { downloaded, generate, openFile, openPage, sentMessages } from './support/page.mjs';
+
+/**
+ * @typedef {import('playwright-core').Page} Page
+ * @typedef {import('./support/midi_stand_in.mjs').Jd800Setup} Jd800Setup
+ */
+
+/** @type {Awaited<ReturnType<typeof launch>>} */
+let browser;
+/** @type {Awaited<ReturnType<typeof serve>>} */
+let server;
+const folder = tempFolder();
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const Interface = { outputs: [{ id: 'out-1', name: 'UM-ONE' }], inputs: [{ id: 'in-1', name: 'UM-ONE' }] };
+const RQ1 = 0x11;
+const DT1 = 0x12;
+
+// The bank the page sends (seed 5), and what the JD-800 holds before: another
+// bank, whose patches have names of their own, and a special setup.
+const sentFile = madeBy(folder, (file) => ['generate', file, '--seed', '5']);
+const sentBank = written(sentFile, BankAddress, BankSize);
+const heldName = (/** @type {number} */ slot) => `Held ${slotName(slot)}`;
+const heldBank = renamed(written(madeBy(folder, (file) => ['generate', file, '--seed', '7']), BankAddress, BankSize), heldName);
+const heldSetup = Uint8Array.from({ length: SpecialSetupSize }, (_, i) => (i * 7) % 128);
+const held = [
+  { address: BankAddress, bytes: [...heldBank] },
+  { address: SpecialSetupAddress, bytes: [...heldSetup] },
+];
+
+/**
+ * The page with the JD-800 behind the stand-in, connected, the bank of seed 5 shown.
+ * @param {Jd800Setup} [jd800] @param {string} [unit]
+ */
+async function pageWithJd800(jd800 = {}, unit = '17') {
+  const page = await openPage(browser, server.url, { midi: { ...Interface, jd800: { held, ...jd800 }, clock: 'virtual' } });
+  await page.getByLabel('Unit number').fill(unit);
+  await page.getByRole('button', { name: 'Connect MIDI' }).click();
+  await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
+  await generate(page, '5');
+  return page;
+}
+
+/** @param {Page} page */
+const dialog = (page) => page.getByRole('dialog');
+
+/** Send bank, up to the question. @param {Page} page */
+async function sendBank(page) {
+  await page.getByRole('button', { name: 'Send bank' }).click();
+  await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+}
+
+/** Sends what the dialog asks about, and waits for the verdict. @param {Page} page @param {string} verdict */
+async function confirm(page, verdict) {
+  await dialog(page).getByRole('button', { name: 'Send', exact: true }).click();
+  await dialog(page).locator('#transfer-outcome').getByText(verdict, { exact: true }).waitFor();
+}
+
+/** What the JD-800 holds from `address` on. @param {Page} page @param {number} address @param {number} size */
+async function holds(page, address, size) {
+  const bytes = await page.evaluate(([at, n]) => /** @type {any} */ (window).midiStandIn.read(at, n), [address, size]);
+  return Uint8Array.from(bytes);
+}
+
+/** The rows of the question: "I11  Held I11  becomes  www.orvanel.org". @param {Page} page */
+async function replacedRows(page) {
+  return dialog(page)
+    .locator('#plan-rows tr')
+    .evaluateAll((rows) => rows.map((row) => [...row.children].map((cell) => cell.textContent?.trimEnd()).join('  ')));
+}
+
+/** The verdict lines, one a part. @param {Page} page */
+const verdicts = (page) => dialog(page).locator('#transfer-verdicts li').allTextContents();
+
+/** @param {Page} page @param {number} from */
+const sentSince = async (page, from) => (await sentMessages(page)).slice(from);
+
+const Names = Array.from({ length: 64 }, (_, slot) => slotName(slot));
+
+describe('Send bank', () => {
+  test('backs up and names what it replaces as the JD-800 holds it, then leaves the bank there, paced', async () => {
+    const page = await pageWithJd800();
+    await sendBank(page);
+    await dialog(page)
+      .getByText('orvanel-5.syx writes 64 internal patches, I11 - I88: what the JD-800 holds there now will be replaced.')
+      .waitFor();
+    assert.deepEqual(
+      await replacedRows(page),
+      Names.map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`),
+    );
+    await dialog(page).getByText('Backed up in this browser: Undo puts it back.').waitFor();
+    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
+    // Nothing written yet: one request for the bank, at unit 17.
+    const asked = await sentMessages(page);
+    assert.deepEqual(
+      asked.map((message) => message.bytes),
+      [[0xf0, 0x41, 0x10, 0x3d, RQ1, 0x05, 0x00, 0x00, 0x01, 0x40, 0x00, 0x3a, 0xf7]],
+    );
+    assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+
+    // Time stands still once 30 of the 96 messages went: the progress then.
+    await page.evaluate((n) => /** @type {any} */ (window).midiStandIn.clock.holdAfter(n), asked.length + 30);
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).click();
+    await dialog(page).locator('#transfer-progress').getByText('patch 21 of 64, 8.9 s left', { exact: true }).waitFor();
+    await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.release());
+    await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 64 patches', { exact: true }).waitFor();
+
+    await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE').waitFor();
+    assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    taken`));
+    assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+    assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+    const sent = await sentMessages(page);
+    assert.deepEqual(
+      sent.filter((message) => message.bytes[4] === DT1).flatMap((message) => message.bytes),
+      [...sentFile],
+    );
+    assert.deepEqual(
+      sent.map((message) => message.bytes[4]),
+      [RQ1, ...Array(96).fill(DT1), RQ1],
+    );
+    assertPaced(sent);
+    await page.getByText('the JD-800 holds all that was sent: 64 patches', { exact: true }).first().waitFor();
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
+  test('with memory protect on, says so in the command line\'s words, and the JD-800 holds what it held', async () => {
+    const page = await pageWithJd800({ memoryProtect: true });
+    await sendBank(page);
+    await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
+    assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    not taken`));
+    assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+    await dialog(page).getByRole('button', { name: 'Retry' }).waitFor();
+    await page.context().close();
+  });
+
+  test('a message lost on the way is named, and Retry sends it once more', async () => {
+    // The third data set carries the second half of I12.
+    const page = await pageWithJd800({ loseDt1: [3] });
+    await sendBank(page);
+    await confirm(page, '1 patch of 64 patches did not take: I12; Retry sends what did not take once more');
+    const lines = await verdicts(page);
+    assert.equal(lines[1], 'I12  www.orvanel.org    not taken');
+    assert.deepEqual(lines.filter((line) => line.endsWith('    taken')).length, 63);
+    const I12 = BankAddress + PatchSize;
+    assert.notDeepEqual(await holds(page, I12, PatchSize), sentBank.slice(PatchSize, 2 * PatchSize));
+
+    const before = (await sentMessages(page)).length;
+    await dialog(page).getByRole('button', { name: 'Retry' }).click();
+    await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 1 patch', { exact: true }).waitFor();
+    assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    taken`));
+    assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+    // I12 alone, as it was sent, then read back.
+    const again = await sentSince(page, before);
+    assert.deepEqual(
+      again.filter((message) => message.bytes[4] === DT1).map((message) => message.bytes.slice(5, 8)),
+      [
+        [0x05, 0x03, 0x00],
+        [0x05, 0x05, 0x00],
+      ],
+    );
+    assertPaced(await sentMessages(page));
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
+  test('Undo puts back what the JD-800 held before, and the backup outlives the visit', async () => {
+    const page = await pageWithJd800();
+    await sendBank(page);
+    await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+    await dialog(page).getByRole('button', { name: 'Undo' }).click();
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+    assert.deepEqual(
+      await replacedRows(page),
+      Names.map((slot) => `${slot}  www.orvanel.org  becomes  Held ${slot}`),
+    );
+    await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+    assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+    assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+    await dialog(page).getByRole('button', { name: 'Close' }).click();
+
+    // The next visit finds the backups, the newest first: the undo's own.
+    await page.reload();
+    await page.locator('html[data-ready="true"]').waitFor();
+    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before the backup of .*; 2 backups in this browser.$/).waitFor();
+    await page.getByRole('button', { name: 'Connect MIDI' }).click();
+    await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+    // The JD-800 (the stand-in's, afresh) holds its own bank; the newest backup is the bank that was undone.
+    assert.deepEqual(
+      await replacedRows(page),
+      Names.map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`),
+    );
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
+  test('reaches the unit number set, and none other', async () => {
+    const at20 = { device: 0x13 };
+    const page = await pageWithJd800(at20, '20');
+    await sendBank(page);
+    await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+    assert.deepEqual(
+      [...new Set((await sentMessages(page)).map((message) => message.bytes[2]))],
+      [0x13],
+    );
+    assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+    await page.context().close();
+
+    const elsewhere = await pageWithJd800(at20, '17');
+    await elsewhere.getByRole('button', { name: 'Send bank' }).click();
+    await dialog(elsewhere)
+      .locator('#transfer-outcome')
+      .getByText('the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?: nothing sent', { exact: true })
+      .waitFor();
+    assert.deepEqual(
+      (await sentMessages(elsewhere)).map((message) => message.bytes[4]),
+      [RQ1],
+    );
+    await elsewhere.context().close();
+  });
+
+  test('an answer lost on the way back is asked for again, before anything is sent', async () => {
+    const page = await pageWithJd800({ loseAnswers: [40] });
+    await sendBank(page);
+    assert.deepEqual(
+      (await sentMessages(page)).map((message) => message.bytes[4]),
+      [RQ1, RQ1],
+    );
+    assert.deepEqual(await replacedRows(page), Names.map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`));
+    await page.context().close();
+  });
+
+  test('Stop stops between two messages, and says how far it went', async () => {
+    const page = await pageWithJd800();
+    await sendBank(page);
+    // Time stands still once the request and three data sets went.
+    await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.holdAfter(4));
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).click();
+    await dialog(page).locator('#transfer-progress').getByText('patch 3 of 64, 12.6 s left', { exact: true }).waitFor();
+    // Escape stops nothing: Stop does.
+    await page.keyboard.press('Escape');
+    await dialog(page).getByRole('button', { name: 'Stop' }).click();
+    await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.release());
+    await dialog(page)
+      .locator('#transfer-outcome')
+      .getByText('stopped after 3 of 96 messages (798 of 25536 bytes); I11 - I12 went whole, I13 - I88 did not go', {
+        exact: true,
+      })
+      .waitFor();
+    assert.equal((await sentMessages(page)).length, 4);
+    assert.deepEqual(await holds(page, BankAddress, 2 * PatchSize), sentBank.slice(0, 2 * PatchSize));
+    assert.deepEqual(await holds(page, BankAddress + 2 * PatchSize, BankSize - 2 * PatchSize), heldBank.slice(2 * PatchSize));
+    await dialog(page).getByRole('button', { name: 'Undo' }).waitFor();
+    assert.equal(await dialog(page).getByRole('button', { name: 'Retry' }).count(), 0);
+    await page.context().close();
+  });
+
+  test('a file that replaces nothing kept, the temporary patch, goes without a question, and is read back', async () => {
+    const page = await pageWithJd800();
+    const bank = path.join(folder, 'bank-5.syx');
+    fs.writeFileSync(bank, sentFile);
+    const temporary = madeBy(folder, (file) => ['extract', bank, 'I23', file]);
+    await openFile(page, { name: 'temporary.syx', buffer: temporary });
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 1 patch', { exact: true }).waitFor();
+    assert.deepEqual(await verdicts(page), ['temporary  www.orvanel.org    taken']);
+    assert.deepEqual(
+      (await sentMessages(page)).map((message) => message.bytes[4]),
+      [DT1, DT1, RQ1],
+    );
+    assert.deepEqual(await holds(page, 0, PatchSize), sentBank.slice(10 * PatchSize, 11 * PatchSize));
+    await page.context().close();
+  });
+
+  test('goes by keyboard alone: Enter sends, Escape closes', async () => {
+    const page = await pageWithJd800();
+    await page.getByRole('button', { name: 'Send bank' }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement?.id === 'transfer-send');
+    await page.keyboard.press('Enter');
+    await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 64 patches').waitFor();
+    // Enter now closes: it undoes nothing.
+    await page.waitForFunction(() => document.activeElement?.id === 'transfer-close');
+    await page.keyboard.press('Escape');
+    await dialog(page).waitFor({ state: 'hidden' });
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'send-bank');
+    await page.locator('#send-status').getByText('the JD-800 holds all that was sent: 64 patches').waitFor();
+    await page.context().close();
+  });
+
+  test('says what is missing, and sends nothing: a connection, an input, a backup, a file without faults', async () => {
+    const page = await openPage(browser, server.url, {
+      midi: { ...Interface, inputs: [...Interface.inputs, { id: 'in-2', name: 'Thru Box' }], jd800: { held }, clock: 'virtual' },
+    });
+    const status = page.locator('#send-status');
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await status.getByText('There is no backup to put back: Send bank takes one before it replaces anything.').waitFor();
+    await generate(page, '5');
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    await status.getByText('Connect MIDI first: press Connect MIDI.').waitFor();
+    await page.getByRole('button', { name: 'Connect MIDI' }).click();
+    await page.getByText('Connected: output UM-ONE, no input.').waitFor();
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    await status
+      .getByText('Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before and after it writes.')
+      .waitFor();
+    await page.getByLabel('MIDI input').selectOption({ label: 'UM-ONE' });
+    const broken = Buffer.from(sentFile);
+    broken[264] ^= 1;
+    await openFile(page, { name: 'broken.syx', buffer: broken });
+    await page.getByRole('button', { name: 'Send bank' }).click();
+    await status.getByText('broken.syx has 1 fault: nothing from it goes to the JD-800.').waitFor();
+    assert.equal(await dialog(page).count(), 0);
+    assert.deepEqual(await sentMessages(page), []);
+    await page.context().close();
+  });
+});
+
+test('Back up saves the JD-800\'s memory as a file that check calls valid, and that goes back whole', async () => {
+  const page = await pageWithJd800();
+  const saved = await downloaded(page, 'Back up');
+  assert.match(saved.name, /^jd800-backup-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.syx$/);
+  await dialog(page).getByText(`Saved ${saved.name}: the internal special setup and the whole internal bank, 118 messages.`).waitFor();
+  const backup = new Uint8Array(saved.bytes);
+  assert.deepEqual(written(backup, BankAddress, BankSize), await holds(page, BankAddress, BankSize));
+  assert.deepEqual(written(backup, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+  const file = path.join(folder, saved.name);
+  fs.writeFileSync(file, backup);
+  const report = nativeReport(file);
+  assert.equal(report.verdict, 'valid');
+  assert.ok(report.lines.includes('writes the whole internal bank, I11 - I88'), report.lines.join('\n'));
+  assert.ok(report.lines.includes('writes the internal special setup'), report.lines.join('\n'));
+
+  // Opened and sent back, it replaces the special setup too.
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  await openFile(page, { name: saved.name, buffer: Buffer.from(backup) });
+  await sendBank(page);
+  await dialog(page)
+    .getByText(
+      `${saved.name} writes 64 internal patches, I11 - I88 and the internal special setup: what the JD-800 holds there now will be replaced.`,
+    )
+    .waitFor();
+  const rows = await replacedRows(page);
+  assert.deepEqual(rows, ['the internal special setup', ...Names.map((slot) => `${slot}  Held ${slot}  becomes  Held ${slot}`)]);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches and the internal special setup');
+  assert.equal((await verdicts(page))[0], 'the internal special setup   taken');
+  assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+  page.assertNoErrors();
+  await page.context().close();
+});

@@ -1,0 +1,384 @@
+// Send: a bank to the JD-800, as `orvanel-bank send --verify` sends it.
+// Before anything is written, the JD-800 is asked for all that the bank
+// replaces; the answer is kept in this browser as a backup, and the patches
+// it replaces are named as the instrument holds them. On Send the bank goes
+// at the wire's pace, is read back and judged patch by patch. Retry sends
+// again what did not take; Undo puts the latest backup back the same way;
+// Back up saves the JD-800's memory as a file. The machines are the core's,
+// and so are the words: the command line's.
+import {Backups} from './backups.js';
+import {byId, download, element} from './dom.js';
+import {drive} from './transfer.js';
+
+/**
+ * @typedef {import('./transfer.js').Wire} Wire
+ * @typedef {import('./midi.js').MidiLink} MidiLink
+ * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
+ * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
+ * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Sending
+ * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
+ */
+
+/** @param {Date} date "2026-12-13_10-15-42", as the command line names its backups */
+function stamp(date) {
+  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}_${two(date.getHours())}-${
+      two(date.getMinutes())}-${two(date.getSeconds())}`;
+}
+
+export class SendPanel {
+  /** @param {OrvanelCore} core @param {Surroundings} around */
+  constructor(core, around) {
+    this.core = core;
+    this.around = around;
+    this.backups = new Backups();
+
+    this.sendBankButton = byId('send-bank', HTMLButtonElement);
+    this.backUpButton = byId('back-up', HTMLButtonElement);
+    this.status = byId('send-status', HTMLElement);
+    this.backupsNote = byId('backups-note', HTMLElement);
+
+    this.dialog = byId('transfer', HTMLDialogElement);
+    this.title = byId('transfer-title', HTMLElement);
+    this.stepText = byId('transfer-step', HTMLElement);
+    this.progress = byId('transfer-progress', HTMLElement);
+    this.plan = byId('transfer-plan', HTMLElement);
+    this.planWhat = byId('plan-what', HTMLElement);
+    this.planRows = byId('plan-rows', HTMLTableSectionElement);
+    this.planBackup = byId('plan-backup', HTMLElement);
+    this.sentText = byId('transfer-sent', HTMLElement);
+    this.verdicts = byId('transfer-verdicts', HTMLElement);
+    this.outcome = byId('transfer-outcome', HTMLElement);
+    this.buttons = {
+      send: byId('transfer-send', HTMLButtonElement),
+      stop: byId('transfer-stop', HTMLButtonElement),
+      retry: byId('transfer-retry', HTMLButtonElement),
+      undo: byId('transfer-undo', HTMLButtonElement),
+      close: byId('transfer-close', HTMLButtonElement),
+    };
+
+    /** @type {AbortController | null} the transfer under way */
+    this.stopper = null;
+    /** @type {Sending | null} what Send sends, once its backup is kept */
+    this.confirming = null;
+    /** @type {Sending | null} what Retry sends */
+    this.again = null;
+    /** @type {Map<string, string>} each part's verdict, by where */
+    this.lines = new Map();
+
+    this.sendBankButton.addEventListener('click', () => this.sendBank());
+    this.backUpButton.addEventListener('click', () => this.guarded(() => this.backUp()));
+    byId('undo', HTMLButtonElement).addEventListener('click', () => this.guarded(() => this.undo()));
+    this.buttons.send.addEventListener('click', () => {
+      const sending = this.confirming;
+      this.confirming = null;
+      if (sending !== null) this.guarded(() => this.send(sending, `Sending ${sending.name}…`));
+    });
+    this.buttons.stop.addEventListener('click', () => this.stopper?.abort());
+    this.buttons.retry.addEventListener('click', () => {
+      const again = this.again;
+      this.again = null;
+      if (again !== null) this.guarded(() => this.send(again, 'Sending once more what did not take…'));
+    });
+    this.buttons.undo.addEventListener('click', () => this.guarded(() => this.undo()));
+    this.buttons.close.addEventListener('click', () => this.dialog.close());
+    // Escape closes, as Close does, but never under a transfer: Stop stops it.
+    this.dialog.addEventListener('cancel', (event) => {
+      if (this.stopper !== null) event.preventDefault();
+    });
+    this.dialog.addEventListener('close', () => {
+      if (this.confirming !== null) this.say('Nothing sent.');
+      this.confirming = null;
+    });
+    this.showBackups();
+  }
+
+  /**
+   * Runs `task`; a fault of the page's own ends the transfer, said.
+   * @param {() => Promise<void>} task
+   */
+  async guarded(task) {
+    try {
+      await task();
+    } catch (error) {
+      await this.finish(`Nothing more went out: ${String(error)}`);
+    }
+  }
+
+  /** Whether there is a bank to send. @param {boolean} there */
+  bankShown(there) {
+    this.sendBankButton.disabled = !there;
+  }
+
+  /** The ports and the unit, or null once the panel has said what is missing. @returns {Ports | null} */
+  ports() {
+    const {midi, device} = this.around;
+    const unit = device();
+    if (midi.output === null) {
+      this.say(midi.state === 'idle' ? 'Connect MIDI first: press Connect MIDI.' : midi.words);
+    } else if (midi.input === null) {
+      this.say(
+          'Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before ' +
+          'and after it writes.');
+    } else if (unit === null) {
+      this.say('The unit number is one from 17 to 32, as the JD-800 shows it.');
+    } else {
+      return {output: midi.output, input: midi.input, device: unit};
+    }
+    return null;
+  }
+
+  sendBank() {
+    const bank = this.around.bank();
+    if (bank === null) {
+      this.say('Make or open a bank first.');
+      return;
+    }
+    if (bank.faults !== 0) {
+      this.say(`${bank.name} has ${this.core.plural(bank.faults, 'fault', '')}: nothing from it goes to the JD-800.`);
+      return;
+    }
+    const ports = this.ports();
+    if (ports !== null) this.guarded(() => this.replace({name: bank.name, bytes: bank.bytes, ports}));
+  }
+
+  async undo() {
+    const [latest] = await this.backups.list();
+    if (latest === undefined) {
+      this.say('There is no backup to put back: Send bank takes one before it replaces anything.');
+      return;
+    }
+    const ports = this.ports();
+    if (ports !== null) {
+      this.replace({name: `the backup of ${new Date(latest.taken).toLocaleString()}`, bytes: latest.bytes, ports});
+    }
+  }
+
+  /**
+   * What `sending` replaces, backed up and named as the JD-800 holds it, for
+   * the user to send or not; what replaces nothing that is kept goes at once.
+   * @param {Sending} sending
+   */
+  async replace(sending) {
+    const {name, bytes, ports} = sending;
+    this.open(`Send ${name}`);
+    const replaced = this.core.replaced(bytes);
+    if (replaced.parts === 0) {
+      await this.send(sending, `Sending ${name}…`);
+      return;
+    }
+    this.step('Backing up what the JD-800 holds there…');
+    const asker = this.core.Asker.forReplaced(bytes, ports.device);
+    try {
+      await this.run(asker, ports, () => asker.progress());
+      if (asker.ending() !== 'over') {
+        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing sent`);
+        return;
+      }
+      const rows = this.core.replacements(bytes, asker);
+      const kept = await this.backups.add({taken: Date.now(), before: name, bytes: asker.answer()});
+      this.showBackups();
+      this.planWhat.textContent = `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`;
+      this.planRows.replaceChildren(...rows.map(
+          (row) => element('tr', {}, !row.patch ? [element('th', {scope: 'row', colspan: '4'}, [row.where])] : [
+            element('th', {scope: 'row'}, [row.where]),
+            element('td', {class: 'name'}, [row.held]),
+            element('td', {class: 'becomes'}, ['becomes']),
+            element('td', {class: 'name'}, [row.becomes]),
+          ])));
+      this.planBackup.textContent = kept ? 'Backed up in this browser: Undo puts it back.' :
+                                           'Backed up for this visit only, as this browser keeps nothing: Undo ' +
+              'puts it back until the page is closed.';
+    } finally {
+      asker.delete();
+    }
+    this.step('');
+    this.plan.hidden = false;
+    this.confirming = sending;
+    this.showButtons(['send', 'close'], 'Cancel');
+    this.buttons.send.focus();
+  }
+
+  /**
+   * Sends `sending`, reads it back and says of each part whether it took.
+   * @param {Sending} sending
+   * @param {string} doing
+   */
+  async send(sending, doing) {
+    const {bytes, ports} = sending;
+    this.plan.hidden = true;
+    this.step(doing);
+    const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
+    try {
+      await this.run(job, ports, () => {
+        for (const news of job.takeNews()) this.tell(news, ports);
+        return job.progress();
+      });
+      const again = job.again();
+      this.again = again === null ? null : {...sending, bytes: again};
+      this.finish(this.ended(job, ports));
+    } finally {
+      job.delete();
+    }
+  }
+
+  async backUp() {
+    const ports = this.ports();
+    if (ports === null) return;
+    this.open('Back up the JD-800');
+    this.step('Asking the JD-800 for its memory…');
+    const asker = this.core.Asker.forMemory(ports.device);
+    try {
+      await this.run(asker, ports, () => asker.progress());
+      if (asker.ending() !== 'over') {
+        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing saved`);
+        return;
+      }
+      const bytes = asker.answer();
+      const name = `jd800-backup-${stamp(new Date())}.syx`;
+      download(bytes, name);
+      const messages = bytes.reduce((count, byte) => count + (byte === 0xf7 ? 1 : 0), 0);
+      this.finish(`Saved ${name}: the internal special setup and the whole internal bank, ${messages} messages.`);
+    } finally {
+      asker.delete();
+    }
+  }
+
+  /**
+   * Drives `transfer` on the wire, showing `progress` as it goes; Stop stops it.
+   * @param {Transfer} transfer
+   * @param {Ports} ports
+   * @param {() => string} progress
+   */
+  async run(transfer, ports, progress) {
+    const stopper = new AbortController();
+    this.stopper = stopper;
+    this.showButtons(['stop']);
+    try {
+      await this.around.wire.take(() => drive(transfer, ports.output, {
+                                    input: ports.input,
+                                    signal: stopper.signal,
+                                    onStep: () => {
+                                      this.progress.textContent = progress();
+                                    },
+                                  }));
+    } finally {
+      this.stopper = null;
+      this.progress.textContent = '';
+    }
+  }
+
+  /** @param {SendJobNews} news @param {Ports} ports */
+  tell(news, ports) {
+    if (news.kind === 'sent') {
+      this.sentText.textContent = `sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`;
+    } else if (news.kind === 'verdicts') {
+      for (const verdict of news.verdicts) this.lines.set(verdict.where, verdict.line);
+      this.verdicts.replaceChildren(...[...this.lines.values()].map((line) => element('li', {}, [line])));
+    }
+  }
+
+  /** How `job` ended, in the command line's words. @param {SendJob} job @param {Ports} ports */
+  ended(job, ports) {
+    const readingBack = job.phase() === 'reading-back';
+    switch (job.ending()) {
+      case 'done':
+        return job.heldAllText();
+      case 'took-none':
+        return job.tookNoneText();
+      case 'not-all-took':
+        return `${job.notAllTookText()}; Retry sends what did not take once more`;
+      case 'no-answer':
+        return job.noAnswerText();
+      case 'interrupted':
+        return readingBack ? 'stopped while reading back' : `stopped after ${job.howFar()}`;
+      case 'port-gone':
+        return readingBack ? `${this.gone(ports)} has gone while reading back` :
+                             `${this.gone(ports)} has gone, after ${job.howFar()}`;
+      case 'refused':
+        return `the browser refused a message: ${job.refusal()}${readingBack ? '' : `, after ${job.howFar()}`}`;
+    }
+  }
+
+  /** Why asking did not bring all. @param {Asker} asker @param {Ports} ports @param {string} doing */
+  askFailed(asker, ports, doing) {
+    switch (asker.ending()) {
+      case 'over':
+        return '';
+      case 'nothing-came':
+        return this.core.noAnswerText(ports.device);
+      case 'incomplete':
+        return `the JD-800's answer did not come whole, asked ${this.core.timesAsked} times`;
+      case 'interrupted':
+        return `stopped while ${doing}`;
+      case 'port-gone':
+        return `${this.gone(ports)} has gone while ${doing}`;
+      case 'refused':
+        return `the browser refused a message: ${asker.refusal()}`;
+    }
+  }
+
+  /** The port that went away. @param {Ports} ports */
+  gone(ports) {
+    const port = ports.output.state === 'disconnected' ? ports.output : ports.input;
+    return port.name ?? 'the MIDI interface';
+  }
+
+  /** Opens the dialog afresh for a transfer called `title`. @param {string} title */
+  open(title) {
+    this.title.textContent = title;
+    this.plan.hidden = true;
+    this.confirming = null;
+    this.again = null;
+    this.lines.clear();
+    for (const text of [this.stepText, this.progress, this.sentText, this.outcome]) text.textContent = '';
+    this.verdicts.replaceChildren();
+    this.planRows.replaceChildren();
+    if (!this.dialog.open) this.dialog.showModal();
+  }
+
+  /** @param {string} text */
+  step(text) {
+    this.stepText.textContent = text;
+  }
+
+  /** The transfer is over: `words` say how, here and in the panel. @param {string} words */
+  async finish(words) {
+    this.step('');
+    this.outcome.textContent = words;
+    this.say(words);
+    const backups = await this.backups.list();
+    /** @type {(keyof SendPanel['buttons'])[]} */
+    const shown = this.again === null ? [] : ['retry'];
+    if (backups.length > 0) shown.push('undo');
+    this.showButtons([...shown, 'close']);
+    // Enter goes on where a retry can mend; otherwise it closes, and undoes nothing.
+    (this.again === null ? this.buttons.close : this.buttons.retry).focus();
+  }
+
+  /**
+   * @param {(keyof SendPanel['buttons'])[]} shown
+   * @param {string} [closeWords] what Close is called
+   */
+  showButtons(shown, closeWords = 'Close') {
+    for (const [name, button] of Object.entries(this.buttons)) {
+      button.hidden = !shown.includes(/** @type {keyof SendPanel['buttons']} */ (name));
+    }
+    this.buttons.close.textContent = closeWords;
+  }
+
+  /** @param {string} words */
+  say(words) {
+    this.status.textContent = words;
+  }
+
+  async showBackups() {
+    const backups = await this.backups.list();
+    const latest = backups[0];
+    this.backupsNote.textContent = latest === undefined ?
+        'Send bank backs up in this browser what it replaces, first.' :
+        `Undo puts back what the JD-800 held before ${latest.before}, backed up ${
+            new Date(latest.taken).toLocaleString()}; ${
+            this.core.plural(backups.length, 'backup', '')} in this browser.`;
+  }
+}

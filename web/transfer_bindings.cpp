@@ -1,0 +1,297 @@
+// The MIDI transfers of midi/ as the page drives them (page/transfer.js): the
+// command line's own machines, their times in the browser's milliseconds
+// (performance.now(), Web MIDI's timestamps), their words those that
+// orvanel-bank prints.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bank/memory_areas.h"
+#include "bank/sysex_check.h"
+#include "midi/asker.h"
+#include "midi/paced_sender.h"
+#include "midi/send_job.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfer.h"
+#include "midi/transfer_words.h"
+#include "web/js_values.h"
+#include "web/replacing.h"
+
+namespace orvanel {
+namespace {
+
+using emscripten::val;
+
+// Milliseconds as doubles in the browser, microseconds in the machines.
+MidiTime TimeOf(double ms) { return MidiTime(std::llround(ms * 1000)); }
+double MsOf(MidiTime time) {
+  return time == MidiTime::max() ? std::numeric_limits<double>::infinity() : static_cast<double>(time.count()) / 1000;
+}
+
+SysexCheck Checked(const std::vector<std::uint8_t>& bytes) {
+  SysexCheck check(false);
+  check.Feed(bytes);
+  check.Finish();
+  return check;
+}
+
+// A name of the page's for each value of an enum, looked up both ways.
+template <class E, std::size_t N>
+std::string NameIn(const std::pair<std::string_view, E> (&names)[N], E value) {
+  for (const auto& [name, each] : names) {
+    if (each == value) return std::string(name);
+  }
+  return {};
+}
+
+// The transfer, as every machine is driven.
+
+val Next(Transfer& transfer, double now) {
+  const Step step = transfer.Next(TimeOf(now));
+  val result = val::object();
+  switch (step.kind) {
+    case Step::Kind::Send:
+      result.set("kind", std::string("send"));
+      result.set("bytes", ArrayOf(step.message));
+      break;
+    case Step::Kind::Wait:
+      result.set("kind", std::string("wait"));
+      break;
+    case Step::Kind::Done:
+      result.set("kind", std::string("done"));
+      break;
+  }
+  result.set("at", MsOf(step.at));
+  return result;
+}
+
+void Sent(Transfer& transfer, double at) { transfer.Sent(TimeOf(at)); }
+
+void Received(Transfer& transfer, const val& message, double at) {
+  const std::vector<std::uint8_t> bytes = BytesOf(message);
+  transfer.Received(bytes, TimeOf(at));
+}
+
+constexpr std::pair<std::string_view, StopCause> Causes[] = {
+    {"interrupted", StopCause::Interrupted},
+    {"port-gone", StopCause::PortGone},
+    {"refused", StopCause::Refused},
+};
+
+void Stop(Transfer& transfer, const std::string& cause, const std::string& text) {
+  for (const auto& [name, each] : Causes) {
+    if (name == cause) transfer.Stop(each, text);
+  }
+}
+
+Microseconds IntervalOf(double ms) { return Microseconds(std::llround(ms * 1000)); }
+
+// PacedSender: an audition.
+
+PacedSender* NewPacedSender(const val& bytes, double interval_ms) {
+  return new PacedSender(BytesOf(bytes), IntervalOf(interval_ms));
+}
+
+constexpr std::pair<std::string_view, PacedSender::End> SenderEnds[] = {
+    {"done", PacedSender::End::Done},
+    {"interrupted", PacedSender::End::Interrupted},
+    {"port-gone", PacedSender::End::PortGone},
+    {"refused", PacedSender::End::Refused},
+};
+
+std::string SenderEnding(const PacedSender& sender) { return NameIn(SenderEnds, sender.Ending()); }
+double SenderSent(const PacedSender& sender) { return static_cast<double>(sender.SentMessages()); }
+double SenderCount(const PacedSender& sender) { return static_cast<double>(sender.Messages().size()); }
+double SenderBytes(const PacedSender& sender) { return static_cast<double>(sender.TotalBytes()); }
+
+// Asker: a backup, of the whole memory or of what a file replaces.
+
+Asker* AskFor(std::vector<AddressRange> ranges, unsigned device) {
+  return new Asker(Asking{std::move(ranges), static_cast<std::uint8_t>(device), AnswerQuiet, AnswerQuiet});
+}
+
+// What `orvanel-bank receive --request` asks for: the internal special setup
+// and the internal bank.
+Asker* AskForMemory(unsigned device) {
+  return AskFor({{InternalSpecialSetupArea.first, InternalSpecialSetupArea.End() - 1},
+                 {InternalPatchesArea.first, InternalPatchesArea.End() - 1}},
+                device);
+}
+
+Asker* AskForReplaced(const val& file, unsigned device) {
+  return AskFor(RangesOf(Overwritten(Checked(BytesOf(file)))), device);
+}
+
+constexpr std::pair<std::string_view, Asker::End> AskerEnds[] = {
+    {"over", Asker::End::Over},
+    {"incomplete", Asker::End::Incomplete},
+    {"nothing-came", Asker::End::NothingCame},
+    {"interrupted", Asker::End::Interrupted},
+    {"port-gone", Asker::End::PortGone},
+    {"refused", Asker::End::Refused},
+};
+
+std::string AskerEnding(const Asker& asker) { return NameIn(AskerEnds, asker.Ending()); }
+std::string AskerProgress(const Asker& asker) { return ProgressText(asker.Answer(), asker.Wanted()); }
+// As `receive --request` writes it: what was asked again in parts, as it
+// would have come whole.
+val AskerAnswer(const Asker& asker) { return ArrayOf(asker.Answer().KeptInAddressOrder()); }
+
+// What a valid file replaces, before the instrument is asked.
+val ReplacedOf(const val& file) {
+  const std::vector<WrittenPart> parts = Overwritten(Checked(BytesOf(file)));
+  val result = val::object();
+  result.set("what", OverwrittenText(parts));
+  result.set("parts", static_cast<double>(parts.size()));
+  return result;
+}
+
+// Each part the file replaces, with its name on the instrument as `asker` had it answered.
+val Replacements(const val& file, const Asker& asker) {
+  val rows = val::array();
+  for (const Replaced& each : Replacing(Overwritten(Checked(BytesOf(file))), asker.Answer())) {
+    val row = val::object();
+    row.set("where", each.where);
+    row.set("patch", each.patch);
+    row.set("held", each.held);
+    row.set("becomes", each.becomes);
+    rows.call<void>("push", row);
+  }
+  return rows;
+}
+
+// SendJob: a file to the instrument, read back.
+
+// `file` is valid; every message goes to unit `device`, and is asked from it.
+SendJob* NewSendJob(const val& file, unsigned device, double interval_ms, bool read_back) {
+  const auto id = static_cast<std::uint8_t>(device);
+  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(BytesOf(file));
+  SetDeviceId(bytes, id);
+  std::optional<ReadBack> reading;
+  if (read_back) reading = ReadBack{id, false};
+  return new SendJob(std::move(bytes), IntervalOf(interval_ms), reading);
+}
+
+constexpr std::pair<std::string_view, Verdict> Verdicts[] = {
+    {"taken", Verdict::Taken},
+    {"not-taken", Verdict::NotTaken},
+    {"no-answer", Verdict::NoAnswer},
+};
+
+val NewsOf(const SendJob::News& news) {
+  val result = val::object();
+  switch (news.kind) {
+    case SendJob::News::Kind::Sent:
+      result.set("kind", std::string("sent"));
+      result.set("text", MessagesText(news.messages, news.bytes));
+      break;
+    case SendJob::News::Kind::Verdicts: {
+      result.set("kind", std::string("verdicts"));
+      val verdicts = val::array();
+      for (const PartVerdict& verdict : news.verdicts) {
+        val each = val::object();
+        each.set("where", verdict.part.where);
+        each.set("verdict", NameIn(Verdicts, verdict.verdict));
+        each.set("line", VerdictLine(verdict));
+        verdicts.call<void>("push", each);
+      }
+      result.set("verdicts", verdicts);
+      break;
+    }
+    case SendJob::News::Kind::Resending:
+      result.set("kind", std::string("resending"));
+      result.set("text", ResendingText(news));
+      break;
+  }
+  return result;
+}
+
+val TakeNews(SendJob& job) {
+  val list = val::array();
+  for (const SendJob::News& news : job.TakeNews()) list.call<void>("push", NewsOf(news));
+  return list;
+}
+
+constexpr std::pair<std::string_view, SendJob::End> JobEnds[] = {
+    {"done", SendJob::End::Done},
+    {"interrupted", SendJob::End::Interrupted},
+    {"port-gone", SendJob::End::PortGone},
+    {"refused", SendJob::End::Refused},
+    {"no-answer", SendJob::End::NoAnswer},
+    {"took-none", SendJob::End::TookNone},
+    {"not-all-took", SendJob::End::NotAllTook},
+};
+
+std::string JobEnding(const SendJob& job) { return NameIn(JobEnds, job.Ending()); }
+std::string JobPhase(const SendJob& job) {
+  return job.CurrentPhase() == SendJob::Phase::Sending ? "sending" : "reading-back";
+}
+std::string JobProgress(const SendJob& job) { return ProgressText(job); }
+std::string JobHowFar(const SendJob& job) { return HowFarText(job.Sending()); }
+std::string JobNoAnswer(const SendJob& job) { return NoAnswerText(job.Device()); }
+
+// What did not take, or gave no answer, as it was sent: what Retry sends once more.
+val JobAgain(const SendJob& job) {
+  std::vector<WrittenPart> again = job.NotTaken();
+  again.insert(again.end(), job.Unanswered().begin(), job.Unanswered().end());
+  if (again.empty()) return val::null();
+  std::sort(again.begin(), again.end(),
+            [](const WrittenPart& a, const WrittenPart& b) { return a.address < b.address; });
+  return ArrayOf(job.MessagesFor(again));
+}
+
+std::string NoAnswer(unsigned device) { return NoAnswerText(static_cast<std::uint8_t>(device)); }
+
+}  // namespace
+}  // namespace orvanel
+
+EMSCRIPTEN_BINDINGS(transfers) {
+  using namespace orvanel;
+  using emscripten::allow_raw_pointers;
+  using emscripten::base;
+  using emscripten::class_;
+  emscripten::constant("timesAsked", TimesAsked);
+  emscripten::function("noAnswerText", &NoAnswer);
+  emscripten::function("replaced", &ReplacedOf);
+  emscripten::function("replacements", &Replacements);
+  class_<Transfer>("Transfer")
+      .function("next", &Next)
+      .function("sent", &Sent)
+      .function("received", &Received)
+      .function("stop", &Stop);
+  class_<PacedSender, base<Transfer>>("PacedSender")
+      .constructor(&NewPacedSender, allow_raw_pointers())
+      .function("ending", &SenderEnding)
+      .function("refusal", &PacedSender::Refusal)
+      .function("sentMessages", &SenderSent)
+      .function("messageCount", &SenderCount)
+      .function("totalBytes", &SenderBytes);
+  class_<Asker, base<Transfer>>("Asker")
+      .class_function("forMemory", &AskForMemory, allow_raw_pointers())
+      .class_function("forReplaced", &AskForReplaced, allow_raw_pointers())
+      .function("ending", &AskerEnding)
+      .function("refusal", &Asker::Refusal)
+      .function("progress", &AskerProgress)
+      .function("answer", &AskerAnswer);
+  class_<SendJob, base<Transfer>>("SendJob")
+      .constructor(&NewSendJob, allow_raw_pointers())
+      .function("takeNews", &TakeNews)
+      .function("ending", &JobEnding)
+      .function("phase", &JobPhase)
+      .function("refusal", &SendJob::Refusal)
+      .function("progress", &JobProgress)
+      .function("heldAllText", &HeldAllText)
+      .function("tookNoneText", &TookNoneText)
+      .function("notAllTookText", &NotAllTookText)
+      .function("howFar", &JobHowFar)
+      .function("noAnswerText", &JobNoAnswer)
+      .function("again", &JobAgain);
+}
