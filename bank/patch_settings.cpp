@@ -123,9 +123,11 @@ Named ParameterNamed(std::string_view text) {
     const auto end = std::find_if(wrong + 1, name.end(), [](char c) { return (c & 0xC0) != 0x80; });
     std::string kept;
     std::copy_if(name.begin(), name.end(), std::back_inserter(kept), CanBeInAName);
-    throw SettingError(Quoted(name) + " holds " + Quoted(std::string_view(wrong, end)) +
-                       ", which no parameter's name does: a name holds letters, digits, blanks and hyphens" +
-                       Suggestion(Folded(kept)));
+    throw SettingError(
+        Quoted(name) + " holds " +
+        Quoted(name.substr(static_cast<std::size_t>(wrong - name.begin()), static_cast<std::size_t>(end - wrong))) +
+        ", which no parameter's name does: a name holds letters, digits, blanks and hyphens" +
+        Suggestion(Folded(kept)));
   }
   const std::string folded = Folded(name);
   const auto& names = ParameterNames();

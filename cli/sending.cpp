@@ -13,40 +13,13 @@
 #include "cli/sysex_file.h"
 #include "cli/transfers.h"
 #include "midi/asker.h"
+#include "midi/replacing.h"
 #include "midi/send_job.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfer_words.h"
 
 namespace orvanel {
 namespace {
-
-// What the file overwrites: each internal patch, and the internal special setup.
-std::vector<WrittenPart> Overwritten(const SysexCheck& check) {
-  std::vector<WrittenPart> parts = PartsWritten(check);
-  std::erase_if(parts, [](const WrittenPart& part) { return !part.internal; });
-  return parts;
-}
-
-// "64 internal patches, I11 - I88 and the internal special setup"
-std::string WhatText(const std::vector<WrittenPart>& parts) {
-  std::vector<const WrittenPart*> patches;
-  for (const WrittenPart& part : parts) {
-    if (part.IsPatch()) patches.push_back(&part);
-  }
-  std::string text;
-  if (patches.size() == 1) {
-    text = "internal patch " + patches.front()->where;
-  } else if (!patches.empty()) {
-    text = std::to_string(patches.size()) + " internal patches";
-    const std::uint32_t first = patches.front()->address, last = patches.back()->address;
-    if ((last - first) / PatchSize + 1 == patches.size()) {
-      text += ", " + patches.front()->where + " - " + patches.back()->where;
-    }
-  }
-  if (patches.size() != parts.size())
-    text += (text.empty() ? "" : " and ") + std::string(InternalSpecialSetupArea.name);
-  return text;
-}
 
 // Asks the JD-800 for all that `parts` will overwrite and keeps it as a
 // backup: nothing goes out that it has not answered.
@@ -104,18 +77,17 @@ void SendFile(Session& session, const Sending& sending) {
                                        : OtherPort::Unwanted,
                         sending.in_port, InPortOption.name);
   const auto say_what = [&](const ReceivedDump* held) {
-    std::cerr << sending.path << " writes " << WhatText(overwritten)
+    std::cerr << sending.path << " writes " << OverwrittenText(overwritten)
               << ": what the JD-800 holds there now will be replaced.\n";
-    for (const WrittenPart& part : overwritten) {
-      if (!part.IsPatch()) continue;
-      std::cerr << "  " << part.where << "  ";
-      if (held == nullptr) {
-        std::cerr << part.name << "\n";
-      } else {
-        std::array<std::uint8_t, PatchNameSize> name;
-        held->Memory().CopyValues(part.address, name);
-        std::cerr << ShownPatchName(name) << "  becomes  " << part.name << "\n";
+    if (held == nullptr) {
+      for (const WrittenPart& part : overwritten) {
+        if (part.IsPatch()) std::cerr << "  " << part.where << "  " << part.name << "\n";
       }
+      return;
+    }
+    for (const Replaced& replaced : Replacing(overwritten, *held)) {
+      if (replaced.patch)
+        std::cerr << "  " << replaced.where << "  " << replaced.held << "  becomes  " << replaced.becomes << "\n";
     }
   };
   if (asks && !session.CanAsk()) {

@@ -18,12 +18,12 @@
 #include "bank/sysex_check.h"
 #include "midi/asker.h"
 #include "midi/paced_sender.h"
+#include "midi/replacing.h"
 #include "midi/send_job.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfer.h"
 #include "midi/transfer_words.h"
 #include "web/js_values.h"
-#include "web/replacing.h"
 
 namespace orvanel {
 namespace {
@@ -130,13 +130,13 @@ Asker* AskForReplaced(const val& file, unsigned device) {
   return AskFor(RangesOf(Overwritten(Checked(BytesOf(file)))), device);
 }
 
-constexpr std::pair<std::string_view, Asker::End> AskerEnds[] = {
-    {"over", Asker::End::Over},
-    {"incomplete", Asker::End::Incomplete},
-    {"nothing-came", Asker::End::NothingCame},
-    {"interrupted", Asker::End::Interrupted},
-    {"port-gone", Asker::End::PortGone},
-    {"refused", Asker::End::Refused},
+constexpr std::pair<std::string_view, Heard> AskerEnds[] = {
+    {"over", Heard::All},
+    {"incomplete", Heard::Short},
+    {"nothing-came", Heard::Nothing},
+    {"interrupted", Heard::Interrupted},
+    {"port-gone", Heard::PortGone},
+    {"refused", Heard::Refused},
 };
 
 std::string AskerEnding(const Asker& asker) { return NameIn(AskerEnds, asker.Ending()); }

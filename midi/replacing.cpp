@@ -1,4 +1,4 @@
-#include "web/replacing.h"
+#include "midi/replacing.h"
 
 #include <algorithm>
 #include <array>
