@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "bank/addresses.h"
@@ -42,6 +43,13 @@ val Problem(std::string_view text) {
   return result;
 }
 
+// Why a value held cannot hold, which the page shows beside Values held.
+val HeldProblem(std::string_view text) {
+  val result = Problem(text);
+  result.set("held", true);
+  return result;
+}
+
 val Made(std::uint64_t seed, const std::vector<std::uint8_t>& bytes) {
   val result = val::object();
   result.set("seed", std::to_string(seed));
@@ -55,13 +63,29 @@ std::optional<std::uint64_t> SeedOf(const std::string& text) {
   return ParseSeed(text);
 }
 
-val RandomBank(const std::string& seed_text) {
-  const std::optional<std::uint64_t> seed = SeedOf(seed_text);
-  if (!seed) return Problem(SeedWords);
-  return Made(*seed, RandomBankFile(*seed));
+// The values held, as --set reads them, with its words for what cannot hold.
+std::variant<PatchSettings, std::string> HeldOf(const val& texts) {
+  try {
+    return ReadSettings(emscripten::vecFromJSArray<std::string>(texts));
+  } catch (const SettingError& error) {
+    return std::string(error.what());
+  }
 }
 
-val Variations(const val& patch, unsigned amount, const val& lock_names, const std::string& seed_text) {
+val RandomBank(const std::string& seed_text, const val& held_texts) {
+  const std::optional<std::uint64_t> seed = SeedOf(seed_text);
+  if (!seed) return Problem(SeedWords);
+  const auto held = HeldOf(held_texts);
+  if (const auto* problem = std::get_if<std::string>(&held)) return HeldProblem(*problem);
+  try {
+    return Made(*seed, RandomBankFile(*seed, std::get<PatchSettings>(held)));
+  } catch (const SettingError& error) {
+    return HeldProblem(error.what());
+  }
+}
+
+val Variations(const val& patch, unsigned amount, const val& lock_names, const std::string& seed_text,
+               const val& held_texts) {
   const std::vector<std::uint8_t> image = BytesOf(patch);
   if (image.size() != PatchSize) return Problem("A patch has 384 bytes.");
   if (amount > MaxAmount) return Problem("The amount is a whole number from 0 to 100.");
@@ -73,8 +97,14 @@ val Variations(const val& patch, unsigned amount, const val& lock_names, const s
   }
   const std::optional<std::uint64_t> seed = SeedOf(seed_text);
   if (!seed) return Problem(SeedWords);
-  return Made(*seed,
-              VariationsFile(std::span<const std::uint8_t, PatchSize>(image.data(), PatchSize), amount, locks, *seed));
+  const auto held = HeldOf(held_texts);
+  if (const auto* problem = std::get_if<std::string>(&held)) return HeldProblem(*problem);
+  try {
+    return Made(*seed, VariationsFile(std::span<const std::uint8_t, PatchSize>(image.data(), PatchSize), amount, locks,
+                                      *seed, std::get<PatchSettings>(held)));
+  } catch (const SettingError& error) {
+    return HeldProblem(error.what());
+  }
 }
 
 val LockNameList() {

@@ -8,18 +8,20 @@
 
 namespace orvanel {
 
-std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed) {
+std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed, const PatchSettings& held) {
   Bank bank{};
   RandSeed(seed);
   GenerateBank(bank);
+  ApplySettings(held, bank);
   return Dt1Messages(BankBaseAddress, bank);
 }
 
 std::vector<std::uint8_t> VariationsFile(std::span<const std::uint8_t, PatchSize> patch, unsigned amount,
-                                         const PatchLocks& locks, std::uint64_t seed) {
+                                         const PatchLocks& locks, std::uint64_t seed, const PatchSettings& held) {
   Bank bank{};
   RandSeed(seed);
   PatchVariation(amount, locks).FromPatch(patch, bank);
+  ApplySettings(held, bank);
   return Dt1Messages(BankBaseAddress, bank);
 }
 

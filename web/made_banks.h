@@ -8,15 +8,18 @@
 
 #include "bank/bank.h"
 #include "bank/patch_locks.h"
+#include "bank/patch_settings.h"
 
 namespace orvanel {
 
-// `orvanel-bank generate --seed N`.
-std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed);
+// `orvanel-bank generate --seed N --set ...`: the values `held`, each byte
+// in place of what was drawn for it.
+std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed, const PatchSettings& held);
 
-// `orvanel-bank generate --from FILE:PATCH --amount A --keep LOCKS --seed N`.
+// `orvanel-bank generate --from FILE:PATCH --amount A --keep LOCKS --seed N --set ...`.
+// A SettingError where the patch's own bytes would show a held value otherwise.
 std::vector<std::uint8_t> VariationsFile(std::span<const std::uint8_t, PatchSize> patch, unsigned amount,
-                                         const PatchLocks& locks, std::uint64_t seed);
+                                         const PatchLocks& locks, std::uint64_t seed, const PatchSettings& held);
 
 // Whole patches, 384 bytes each, to I11, I12, ... in order, as
 // `orvanel-bank merge` writes them.

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launch, serve } from './support/browser.mjs';
-import { madeBy, tempFolder } from './support/native.mjs';
+import { bankTool, madeBy, tempFolder } from './support/native.mjs';
 import { downloaded, generate, openFile, openPage } from './support/page.mjs';
 
 /** @type {Awaited<ReturnType<typeof launch>>} */
@@ -117,5 +117,49 @@ test('an amount that is no whole number from 0 to 100 is refused', async () => {
     await page.getByText('The amount is a whole number from 0 to 100.').waitFor();
     assert.equal(await page.locator('#bank-title').textContent(), 'seed 5');
   }
+  await page.context().close();
+});
+
+// Values held: each byte in place of what was drawn for it, in Generate's
+// bank and in Variations', as --set holds it; what cannot hold is refused in
+// its words, and nothing is made.
+test('Values held hold as orvanel-bank generate --set holds them', async () => {
+  const page = await openPage(browser, server.url);
+  const held = ['Solo Switch=OFF', 'Bender Range Down=12', 'A:TVF Filter Mode=LP'];
+  await page.getByLabel('Values held').fill(held.join('\n'));
+  await page.getByLabel('Seed', { exact: true }).fill('42');
+  await page.getByRole('button', { name: 'Generate' }).click();
+  await page.locator('#bank-title').getByText('seed 42, holding Solo Switch=OFF').waitFor();
+  const made = await downloaded(page, 'Save bank');
+  const sets = held.flatMap((value) => ['--set', value]);
+  assert.ok(made.bytes.equals(madeBy(folder, (out) => ['generate', out, '--seed', '42', ...sets])));
+
+  await page.getByLabel('Values held').fill('');
+  await generate(page, '5');
+  await page.getByRole('option', { name: /^I23/ }).click();
+  await page.getByLabel('Values held').fill(held.join('\n'));
+  await page.getByLabel('Seed', { exact: true }).fill('9');
+  await page.getByLabel('Amount').fill('30');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  await page.locator('#bank-title').getByText('seed 9').waitFor();
+  const varied = await downloaded(page, 'Save bank');
+  const native = madeBy(folder, (out) => [
+    'generate', out, '--from', `${bankFile('5')}:I23`, '--amount', '30', '--seed', '9', ...sets,
+  ]);
+  assert.ok(varied.bytes.equals(native));
+
+  // Its display hangs on a byte that is drawn: the command line's words.
+  await page.getByRole('option', { name: /^I11/ }).click();
+  await page.getByLabel('Values held').fill('Reverb Time=2.0 s');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  const refused = bankTool(['generate', path.join(folder, 'no.syx'), '--seed', '1', '--set', 'Reverb Time=2.0 s'], 2);
+  const words = refused.stderr.replace('orvanel-bank: --set: ', '').trim();
+  assert.equal((await page.locator('#breed-problem').textContent())?.trim(), words);
+  await page.getByRole('button', { name: 'Generate' }).click();
+  assert.equal((await page.locator('#breed-problem').textContent())?.trim(), words);
+  assert.equal((await page.locator('#seed-problem').textContent())?.trim(), '');
+  assert.match((await page.locator('#bank-title').textContent()) ?? '', /^variations of I23/);
+  assert.ok(!fs.existsSync(path.join(folder, 'no.syx')));
+  page.assertNoErrors();
   await page.context().close();
 });

@@ -3,10 +3,10 @@
 /** Bytes the core made: a copy of its own, out of the core's memory. */
 type Bytes = Uint8Array<ArrayBuffer>;
 
-/** A bank the core made, or why it made none. */
+/** A bank the core made, or why it made none; `held` where a value held cannot hold. */
 type Made = {
   seed: string; bytes: Bytes
-}|{problem: string};
+}|{problem: string, held?: boolean};
 
 interface CorePatch {
   /** "temporary", "I11" .. "I88" */
@@ -112,8 +112,8 @@ interface Replacement {
 }
 
 interface OrvanelCore {
-  randomBank(seed: string): Made;
-  variations(patch: Uint8Array, amount: number, locks: string[], seed: string): Made;
+  randomBank(seed: string, held: string[]): Made;
+  variations(patch: Uint8Array, amount: number, locks: string[], seed: string, held: string[]): Made;
   lockNames(): string[];
   readFile(bytes: Uint8Array, size: number): CoreReport;
   listedRows(patch: Uint8Array): ListedRow[];

@@ -47,6 +47,7 @@ class Page {
 
     this.seed = byId('seed', HTMLInputElement);
     this.seedProblem = byId('seed-problem', HTMLElement);
+    this.held = byId('held', HTMLTextAreaElement);
     this.generateButton = byId('generate', HTMLButtonElement);
     this.openButton = byId('open-file', HTMLButtonElement);
     this.fileInput = byId('file', HTMLInputElement);
@@ -204,14 +205,18 @@ class Page {
   }
 
   generate() {
-    const made = this.core.randomBank(this.seed.value.trim());
+    const held = this.heldValues();
+    const made = this.core.randomBank(this.seed.value.trim(), held);
     if ('problem' in made) {
-      this.seedProblem.textContent = made.problem;
+      // Beside the field it is about.
+      this.seedProblem.textContent = made.held ? '' : made.problem;
+      this.breedProblem.textContent = made.held ? made.problem : '';
       return;
     }
     this.seedProblem.textContent = '';
+    this.breedProblem.textContent = '';
     this.load({
-      title: `seed ${made.seed}`,
+      title: `seed ${made.seed}${held.length === 0 ? '' : `, holding ${held.join('; ')}`}`,
       saveName: `orvanel-${made.seed}.syx`,
       bytes: made.bytes,
       opened: false,
@@ -427,6 +432,11 @@ class Page {
     this.showSelection();
   }
 
+  /** What Values held holds: a NAME=VALUE a line, as --set takes them. @returns {string[]} */
+  heldValues() {
+    return this.held.value.split('\n').map((line) => line.trim()).filter((line) => line !== '');
+  }
+
   variations() {
     const patch = this.chosen();
     if (patch === null) return;
@@ -437,13 +447,15 @@ class Page {
       return;
     }
     const locks = checkedLocks(this.locks);
-    const made = this.core.variations(patch.image, amount, locks, this.seed.value.trim());
+    const held = this.heldValues();
+    const made = this.core.variations(patch.image, amount, locks, this.seed.value.trim(), held);
     if ('problem' in made) {
       this.breedProblem.textContent = made.problem;
       return;
     }
     this.breedProblem.textContent = '';
-    const holding = locks.length === 0 ? '' : `, holding ${locks.join(', ')}`;
+    const holds = [...locks, ...held];
+    const holding = holds.length === 0 ? '' : `, holding ${holds.join(', ')}`;
     const from = this.selection?.list === 'keepers' ? `keeper ${patch.place}` : `${patch.place} of ${this.bank?.title}`;
     this.compared = {title: `${patch.title} (the source)`, image: patch.image};
     this.load({
