@@ -20,8 +20,7 @@ void AppendDt1(std::vector<std::uint8_t>& out, std::uint32_t address, std::span<
   out.push_back(SysexEnd);
 }
 
-std::vector<std::uint8_t> Dt1Messages(std::uint32_t address, std::span<const std::uint8_t> bytes,
-                                      std::uint8_t device) {
+std::vector<std::uint8_t> Dt1Messages(std::uint32_t address, std::span<const std::uint8_t> bytes, std::uint8_t device) {
   std::vector<std::uint8_t> out;
   out.reserve(bytes.size() + (bytes.size() / MaxDt1Data + 1) * 10);
   for (std::size_t at = 0; at < bytes.size(); at += MaxDt1Data) {

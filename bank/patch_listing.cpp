@@ -66,7 +66,6 @@ std::span<const std::uint8_t> BlockOf(const PatchImage& patch, ParameterBlock bl
 
 }  // namespace
 
-
 void AppendPatchText(std::string& out, std::string_view where, const PatchImage& patch) {
   out += where;
   out += "  ";

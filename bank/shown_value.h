@@ -36,10 +36,10 @@ struct ShownForm {
   int base = 0;  // Number: (base + scale v) / 10^decimals; Note: the note is v + base
   int scale = 1;
   int decimals = 0;
-  std::string_view unit;               // Number: shown after a blank
-  std::string_view items;              // List: the names, separated by '/'
-  std::span<const DisplayRow> table;   // Table: row v shows value v
-  std::size_t row = NoRow;             // With: the parameter whose value the byte is part of
+  std::string_view unit;              // Number: shown after a blank
+  std::string_view items;             // List: the names, separated by '/'
+  std::span<const DisplayRow> table;  // Table: row v shows value v
+  std::size_t row = NoRow;            // With: the parameter whose value the byte is part of
 };
 
 enum class Comparison : std::uint8_t { Below, AtMost, Equal, AtLeast, Above };
@@ -55,9 +55,7 @@ struct ShownRule {
   std::size_t high_row = NoRow;  // the with() parameter that gives the value's high 7 bits (ParameterRules)
 };
 
-constexpr bool ShowsAValue(const ShownForm& form) {
-  return form.kind >= ShownKind::Number;
-}
+constexpr bool ShowsAValue(const ShownForm& form) { return form.kind >= ShownKind::Number; }
 
 namespace detail {
 

@@ -30,8 +30,9 @@ PatchImage PatchFromFile(const std::string& path, std::optional<PatchPlace> want
                                   [&](const CoveredPatch& patch) { return !wanted || patch.place == *wanted; });
   if (wanted && found == patches.end()) throw FaultError(path + ": holds no whole patch " + wanted->Text());
   if (!wanted && patches.size() != 1) {
-    throw UsageError(path + (patches.empty() ? ": holds no whole patch" : ": holds " + std::to_string(patches.size()) +
-                                                                               " patches: name one as PATCH"));
+    throw UsageError(path + (patches.empty()
+                                 ? ": holds no whole patch"
+                                 : ": holds " + std::to_string(patches.size()) + " patches: name one as PATCH"));
   }
   std::cout << found->place.Text() << "  " << found->name << "\n";
   return PatchAt(file.check.Memory(), found->address);

@@ -36,7 +36,8 @@ void ReportAreas(const std::string& path, const SysexCheck& check) {
   std::vector<std::string> untouched;
   for (const MemoryArea& area : MemoryAreas) {
     const auto& written = check.AreasWritten();
-    const auto use = std::find_if(written.begin(), written.end(), [&](const AreaWritten& w) { return w.area == &area; });
+    const auto use =
+        std::find_if(written.begin(), written.end(), [&](const AreaWritten& w) { return w.area == &area; });
     if (use == written.end()) {
       untouched.emplace_back(area.name);
       continue;

@@ -25,8 +25,8 @@ extern const Command ExportCommand;
 namespace {
 
 constexpr std::array<const Command*, 12> Table = {
-    &GenerateCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand, &NameCommand,
-    &PortsCommand,    &SendCommand,     &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
+    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand, &NameCommand,
+    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =

@@ -38,8 +38,7 @@ constexpr Option SetOption{
     "\"Solo Switch=OFF\", \"A:TVF Filter Mode=LP\" (tone A alone), \"Patch Name=Live Set\"; may be given "
     "again",
     true};
-constexpr const Option* Options[] = {&SeedOption,  &SetOption, &FromOption,
-                                     &AmountOption, &KeepOption, &ForceOption};
+constexpr const Option* Options[] = {&SeedOption, &SetOption, &FromOption, &AmountOption, &KeepOption, &ForceOption};
 
 unsigned ReadAmount(const Arguments& arguments) {
   const std::string value = *arguments.Value(AmountOption);
@@ -125,7 +124,8 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   WriteToolFile(path, Dt1Messages(BankBaseAddress, bank, device), arguments.Has(ForceOption));
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
-  if (!std::cout) throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));
+  if (!std::cout)
+    throw FaultError(path + " is written, but its seed could not be printed: seed " + std::to_string(used));
   return ExitOk;
 }
 

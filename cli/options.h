@@ -17,7 +17,8 @@ namespace orvanel {
 // --force, its help naming the file the command writes as its synopsis
 // does: FILE, or OUT where FILE is what it reads. One switch under either
 // row, so that Has(ForceOption) asks of both.
-inline constexpr Option ForceOption{"--force", "", "", "replace FILE if it exists; without it, an existing file is kept"};
+inline constexpr Option ForceOption{"--force", "", "",
+                                    "replace FILE if it exists; without it, an existing file is kept"};
 inline constexpr Option ForceOutOption{"--force", "", "",
                                        "replace OUT if it exists; without it, an existing file is kept"};
 

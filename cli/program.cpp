@@ -1,8 +1,8 @@
 #include "cli/program.h"
 
 #include <cerrno>
-#include <new>
 #include <iostream>
+#include <new>
 
 #include "bank/version.h"
 #include "cli/command_error.h"

@@ -26,7 +26,7 @@ constexpr Option RequestOption{"--request", "", "",
 constexpr Option OutPortOption{"--out-port", "P", "a port's number in orvanel-bank ports, or a part of its name",
                                "with --request: the MIDI output to ask through (default: the one of the input's "
                                "interface)"};
-constexpr const Option* Options[] = {&PortOption,    &TimeoutOption,  &ForceOption,
+constexpr const Option* Options[] = {&PortOption,    &TimeoutOption, &ForceOption,
                                      &RequestOption, &OutPortOption, &DeviceIdOption};
 
 // What --request asks for: the internal special setup and the internal bank.
@@ -97,8 +97,7 @@ int Run(const Arguments& arguments, Session& session) {
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
   file.Write(kept);
-  const std::string received =
-      std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
+  const std::string received = std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
   SysexCheck check(false);
   check.Feed(kept);
   check.Finish();

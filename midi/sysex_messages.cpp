@@ -10,7 +10,8 @@ namespace orvanel {
 std::vector<SysexMessage> SplitMessages(std::span<const std::uint8_t> bytes) {
   std::vector<SysexMessage> messages;
   for (auto start = std::find(bytes.begin(), bytes.end(), SysexStart); start != bytes.end();) {
-    const auto next = std::find_if(start + 1, bytes.end(), [](std::uint8_t b) { return b == SysexEnd || b == SysexStart; });
+    const auto next =
+        std::find_if(start + 1, bytes.end(), [](std::uint8_t b) { return b == SysexEnd || b == SysexStart; });
     const auto end = next != bytes.end() && *next == SysexEnd ? next + 1 : next;
     messages.emplace_back(start, end);
     start = std::find(end, bytes.end(), SysexStart);
@@ -26,9 +27,8 @@ std::vector<std::uint8_t> Dt1OfAtMost256(std::span<const std::uint8_t> bytes) {
     if (message.size() <= MaxDt1Data + Framing) {
       out.insert(out.end(), message.begin(), message.end());
     } else {
-      const std::vector<std::uint8_t> pieces =
-          Dt1Messages(LinearAddress(message[5], message[6], message[7]), message.subspan(8, message.size() - Framing),
-                      message[2]);
+      const std::vector<std::uint8_t> pieces = Dt1Messages(LinearAddress(message[5], message[6], message[7]),
+                                                           message.subspan(8, message.size() - Framing), message[2]);
       out.insert(out.end(), pieces.begin(), pieces.end());
     }
   }
