@@ -79,14 +79,41 @@ web_test_tools() {
   fi
 }
 
-# The page built, its scripts type-checked, and the browser tests against
+# The page built and its scripts type-checked, for the browser tests against
 # the Linux build's orvanel-bank and the virtual JD-800 in WebAssembly.
-test_web() {
+prepare_web_tests() {
   build_web
   cmake --build build/web --target virtual_jd800_web
   web_test_tools
   tests/web/node_modules/.bin/tsc -p web/tsconfig.json
-  node --test tests/web/
+}
+
+# A stage of tests that mostly waits (on JACK, Chromium, Wine) runs beside
+# the next build, which keeps the cores busy meanwhile: in a process group of
+# its own, stopped with all it started when the run ends early. Its output
+# goes to build/NAME.log and is shown when it ends; its failure fails the run.
+running=""
+beside() {  # NAME COMMAND...
+  name=$1
+  shift
+  mkdir -p build
+  setsid -w "$@" >"build/$name.log" 2>&1 &
+  eval "beside_$name=$!"
+  running="$running $!"
+}
+finish() {  # NAME
+  eval "pid=\$beside_$1"
+  status=0
+  wait "$pid" || status=$?
+  running=$(echo " $running " | sed "s/ $pid / /")
+  cat "build/$1.log"
+  if [ "$status" -ne 0 ]; then
+    echo "$0: $1 failed" >&2
+    exit "$status"
+  fi
+}
+stop_beside() {
+  for pid in $running; do kill -TERM -- "-$pid" 2>/dev/null || true; done
 }
 
 configure_and_build() {  # FOLDER [CMAKE OPTIONS...]
@@ -131,32 +158,47 @@ case "${1:-}" in
     ;;
   test)
     install_missing $test_packages
+    trap stop_beside EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
-    ctest --test-dir build/release --output-on-failure --no-tests=error -j2
-    # The page in headless Chromium, its banks beside the Linux build's.
-    test_web
-    # The Windows programs under Wine, and their banks beside the Linux build's.
+    beside linux ctest --test-dir build/release --output-on-failure --no-tests=error -j2
+    # The page, tested in headless Chromium, its banks beside the Linux build's.
+    prepare_web_tests
+    finish linux
+    beside web node --test tests/web/
+    # The Linux tests again under ASan and UBSan.
+    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DBUILD_TESTING=ON \
+      -DORVANEL_BENCHMARKS=OFF
+    finish web
+    beside sanitizers env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j2
+    # The Windows programs under Wine (in a prefix made whole before the
+    # first test), and their banks beside the Linux build's.
     configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
     cmake --build build/windows
-    tools/wine.sh build/windows/wine  # the prefix made whole before the first test
-    ctest --test-dir build/windows --output-on-failure --no-tests=error -j2
+    finish sanitizers
+    beside windows sh -c 'tools/wine.sh build/windows/wine &&
+      ctest --test-dir build/windows --output-on-failure --no-tests=error -j2'
     # A minute of coverage-guided fuzzing of what reads bytes from outside:
-    # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each.
-    # What each keeps in build/fuzz/corpus is checked again below as
-    # ordinary tests.
+    # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each,
+    # side by side. What each keeps in build/fuzz/corpus is checked again as
+    # ordinary tests by the next run's builds.
     CC=clang CXX=clang++ configure_and_build build/fuzz -DORVANEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fuzzers=""
     for target in sysex_check received_dump patch_source; do
       mkdir -p "build/fuzz/corpus/$target"
       "build/fuzz/tests/fuzz/${target}_fuzzer" -max_total_time=20 -max_len=30000 -print_final_stats=1 \
         -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
-        2>"build/fuzz/$target.log" || { tail -n 40 "build/fuzz/$target.log"; exit 1; }
+        2>"build/fuzz/$target.log" &
+      fuzzers="$fuzzers $target:$!"
+    done
+    for fuzzer in $fuzzers; do
+      target=${fuzzer%%:*}
+      wait "${fuzzer#*:}" || { tail -n 40 "build/fuzz/$target.log"; exit 1; }
       echo "$target: $(grep -E '^Done [0-9]+ runs' "build/fuzz/$target.log")"
     done
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DBUILD_TESTING=ON \
-      -DORVANEL_BENCHMARKS=OFF
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-      UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j2
+    finish windows
     ;;
   bench)
     install_missing $bench_packages

@@ -32,7 +32,8 @@ using testing::ToolProcess;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string TextOf(const std::string& path) {
+// Unused where the sanitizers take the crash (below).
+[[maybe_unused]] std::string TextOf(const std::string& path) {
   const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
   return {bytes.begin(), bytes.end()};
 }
@@ -146,14 +147,14 @@ TEST(JackServers, EightKilledLeaveRoomForTheNext) {
 }
 
 // The core's pattern, and whether cores may be dumped at all.
-std::string CorePattern() {
+[[maybe_unused]] std::string CorePattern() {
   std::ifstream in("/proc/sys/kernel/core_pattern");
   std::string pattern;
   std::getline(in, pattern);
   return pattern;
 }
 
-bool CoresAllowed() {
+[[maybe_unused]] bool CoresAllowed() {
   rlimit limit{};
   return getrlimit(RLIMIT_CORE, &limit) == 0 && limit.rlim_max != 0;
 }
