@@ -47,6 +47,10 @@ class RtMidiClient : public MidiClient {
  public:
   ~RtMidiClient() override {
     const QuietStderr quiet;
+    // The watch, opened last, is closed first: closing RtMidi's client
+    // cancels its threads, and once under load one was cancelled holding a
+    // lock of libjack's that the watch's close then waited on for ever.
+    jack_stop.reset();
     if (api == RtMidi::UNIX_JACK && midi != nullptr) StopJackCallbacks(*midi);
     out.reset();
     in.reset();
