@@ -180,7 +180,7 @@ case "${1:-}" in
     finish sanitizers
     beside windows sh -c 'tools/wine.sh build/windows/wine &&
       ctest --test-dir build/windows --output-on-failure --no-tests=error -j2'
-    # A minute of coverage-guided fuzzing of what reads bytes from outside:
+    # Coverage-guided fuzzing of what reads bytes from outside:
     # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each,
     # side by side. What each keeps in build/fuzz/corpus is checked again as
     # ordinary tests by the next run's builds.
