@@ -1,56 +1,11 @@
 #include "web/file_report.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "bank/check_report.h"
 #include "bank/sysex_check.h"
-#include "bank/words.h"
 
 namespace orvanel {
-namespace {
-
-constexpr std::size_t MaxListedRanges = 16;
-
-// "23.1 MB"
-std::string Megabytes(std::uint64_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-  return text;
-}
-
-// What the file writes, area by area in the instrument's words, and what it
-// leaves untouched.
-void ReportAreas(const SysexCheck& check, std::vector<std::string>& lines) {
-  std::size_t internal_patches = 0;
-  for (const CoveredPatch& patch : check.CoveredPatches()) internal_patches += patch.address != TemporaryPatchAddress;
-  std::vector<std::string> untouched;
-  for (const MemoryArea& area : MemoryAreas) {
-    const auto& written = check.AreasWritten();
-    const auto use =
-        std::find_if(written.begin(), written.end(), [&](const AreaWritten& w) { return w.area == &area; });
-    if (use == written.end()) {
-      untouched.emplace_back(area.name);
-      continue;
-    }
-    if (&area == &InternalPatchesArea && internal_patches != 0) {
-      lines.push_back("writes " + (check.WholeInternalBank()
-                                       ? std::string("the whole internal bank, I11 - I88")
-                                       : Plural(internal_patches, "internal patch", "internal patches")));
-      if (internal_patches != PatchCount) {
-        untouched.push_back("the other " + Plural(PatchCount - internal_patches, "internal patch", "internal patches"));
-      }
-    } else if (use->bytes == area.size) {
-      lines.push_back("writes " + std::string(area.name));
-    } else {
-      lines.push_back("writes " + Plural(use->bytes, "byte") + " of " + std::string(area.name));
-    }
-  }
-  // A file that writes nothing leaves everything untouched: no news.
-  if (untouched.empty() || check.AreasWritten().empty()) return;
-  lines.push_back("leaves untouched " + Listed(untouched));
-}
-
-}  // namespace
 
 FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size) {
   SysexCheck check(false);
@@ -58,32 +13,8 @@ FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size) {
   check.Finish();
 
   FileReport report;
-  std::vector<std::string>& lines = report.lines;
-  if (check.BytesRead() < size) {
-    lines.push_back("read the first " + Megabytes(check.BytesRead()) + " of " + Megabytes(size) +
-                    "; the rest is not checked");
-  }
-  std::string messages = Plural(check.Dt1Messages(), "JD-800 DT1 message");
-  for (std::size_t i = 0; i < check.DeviceIds().size(); ++i) {
-    const std::uint8_t id = check.DeviceIds()[i];
-    messages += (i == 0 ? ", device ID " : ", ") + HexByte(id) + " (unit " + std::to_string(UnitNumber(id)) + ")";
-  }
-  lines.push_back(messages);
-  const auto& ranges = check.Ranges();
-  for (std::size_t i = 0; i < std::min(ranges.size(), MaxListedRanges); ++i) {
-    lines.push_back("covers " + FormatAddress(ranges[i].first) + " - " + FormatAddress(ranges[i].last) + " (" +
-                    Plural(ranges[i].Size(), "byte") + ")");
-  }
-  if (ranges.size() > MaxListedRanges) {
-    lines.push_back("... and " + std::to_string(ranges.size() - MaxListedRanges) + " more ranges");
-  }
-  ReportAreas(check, lines);
-  for (const std::string& warning : check.Warnings()) lines.push_back("warning: " + warning);
-
-  for (const CheckFault& fault : check.Faults()) report.faults.push_back(FaultLine(fault));
-  if (check.FaultCount() > check.Faults().size()) {
-    report.faults.push_back("... and " + std::to_string(check.FaultCount() - check.Faults().size()) + " more faults");
-  }
+  report.lines = CheckedLines(check, size, false);
+  report.faults = FaultLines(check);
   report.fault_count = check.FaultCount();
   for (const CoveredPatch& patch : check.CoveredPatches()) {
     report.patches.push_back({patch.place, patch.name, PatchAt(check.Memory(), patch.address)});

@@ -1,0 +1,24 @@
+// What check says of a file the checker read, line by line and without the
+// file's name before each line: the command prints them after the name, the
+// page shows them as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bank/sysex_check.h"
+
+namespace orvanel {
+
+// What the file is and what it writes, area by area in the instrument's
+// words, then its warnings. `size` is the file's, of which the checker may
+// have read less. With `patches`, each patch written is listed under its
+// area on a line of its own that starts with a blank: "  I11  name".
+std::vector<std::string> CheckedLines(const SysexCheck& check, std::uint64_t size, bool patches);
+
+// Each fault as check names it (message, offset, the fault), the first ones,
+// and how many more there are.
+std::vector<std::string> FaultLines(const SysexCheck& check);
+
+}  // namespace orvanel
