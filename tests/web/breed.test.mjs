@@ -4,25 +4,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
 import { downloaded, generate, openFile, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 /** @param {string} seed */
 function bankFile(seed) {
@@ -43,7 +31,7 @@ const cases = [
 ];
 
 test('Variations makes the bank of orvanel-bank generate --from', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   for (const each of cases) {
     await generate(page, each.bank);
     await page.getByRole('option', { name: new RegExp(`^${each.patch}`) }).click();
@@ -77,7 +65,7 @@ test('Variations makes the bank of orvanel-bank generate --from', async () => {
 });
 
 test('Variations of a patch of an opened file, with a seed from the clock', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   const source = madeBy(folder, (file) => ['extract', bankFile('31'), 'I64', file]);
   await openFile(page, { name: 'one.syx', buffer: source });
   await page.getByLabel('Seed', { exact: true }).fill('');
@@ -94,7 +82,7 @@ test('Variations of a patch of an opened file, with a seed from the clock', asyn
 });
 
 test('the first variation is shown beside its source', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '5');
   await page.getByRole('option', { name: /^I23/ }).click();
   await page.getByLabel('Seed', { exact: true }).fill('99');
@@ -109,7 +97,7 @@ test('the first variation is shown beside its source', async () => {
 });
 
 test('an amount that is no whole number from 0 to 100 is refused', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '5');
   for (const amount of ['101', '-1', '']) {
     await page.getByLabel('Amount').fill(amount);
@@ -124,7 +112,7 @@ test('an amount that is no whole number from 0 to 100 is refused', async () => {
 // bank and in Variations', as --set holds it; what cannot hold is refused in
 // its words, and nothing is made.
 test('Values held hold as orvanel-bank generate --set holds them', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   const held = ['Solo Switch=OFF', 'Bender Range Down=12', 'A:TVF Filter Mode=LP'];
   await page.getByLabel('Values held').fill(held.join('\n'));
   await page.getByLabel('Seed', { exact: true }).fill('42');

@@ -5,26 +5,14 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
 import { assertPaced } from './support/pace.mjs';
 import { generate, openFile, openPage, sentMessages, waitForMessages } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const Interface = { outputs: [{ id: 'out-1', name: 'UM-ONE' }], inputs: [{ id: 'in-1', name: 'UM-ONE' }] };
 
@@ -48,7 +36,7 @@ async function connect(page) {
 
 describe('Audition', () => {
   test('sends the patch to the temporary patch: the bytes of orvanel-bank audition, paced', async () => {
-    const page = await openPage(browser, server.url, { midi: Interface });
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
     await generate(page, '5');
     await page.getByRole('option', { name: /^I23/ }).click();
@@ -74,7 +62,7 @@ describe('Audition', () => {
   });
 
   test('goes to the unit number set, kept for the next visit', async () => {
-    const page = await openPage(browser, server.url, { midi: Interface });
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await page.getByLabel('Unit number').fill('20');
     await page.getByLabel('Unit number').press('Tab');
     await page.reload();
@@ -101,7 +89,7 @@ describe('Audition', () => {
   });
 
   test('a patch chosen while another goes out waits, and only the newest', async () => {
-    const page = await openPage(browser, server.url, { midi: Interface });
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
     await generate(page, '5');
     await page.getByRole('option', { name: /^I12/ }).click();
@@ -123,7 +111,7 @@ describe('Audition', () => {
   });
 
   test('an output that goes away stops it, and says so', async () => {
-    const page = await openPage(browser, server.url, { midi: Interface });
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
     await generate(page, '5');
     // Pulled out right after the first message went.
@@ -137,7 +125,7 @@ describe('Audition', () => {
   });
 
   test('nothing goes out from a file with a fault', async () => {
-    const page = await openPage(browser, server.url, { midi: Interface });
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
     const broken = fs.readFileSync(bankFile('5'));
     broken[264] ^= 1;
@@ -151,7 +139,7 @@ describe('Audition', () => {
 });
 
 test('the arrow keys and Enter browse a bank by ear, keyboard alone', async () => {
-  const page = await openPage(browser, server.url, { midi: Interface });
+  const page = await openPage(started.browser, started.server.url, { midi: Interface });
   // Tab from the top of the page: Seed, Generate, Open file, Save bank, Connect MIDI.
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
@@ -204,7 +192,7 @@ describe('Connect MIDI', () => {
         { id: 'in-b', name: 'UM-ONE' },
       ],
     };
-    const page = await openPage(browser, server.url, { midi });
+    const page = await openPage(started.browser, started.server.url, { midi });
     await page.getByRole('button', { name: 'Connect MIDI' }).click();
     await page.getByText('Choose the MIDI output that goes to the JD-800.').waitFor();
     await page.getByLabel('MIDI output').selectOption({ label: 'UM-ONE' });
@@ -254,7 +242,7 @@ describe('Connect MIDI', () => {
   ];
   for (const each of absent) {
     test(`says what to do: ${each.why}`, async () => {
-      const page = await openPage(browser, server.url, { midi: each.midi, before: each.before });
+      const page = await openPage(started.browser, started.server.url, { midi: each.midi, before: each.before });
       await page.getByRole('button', { name: 'Connect MIDI' }).click();
       await page.getByRole('status').getByText(each.words, { exact: true }).waitFor();
       await generate(page, '9');
@@ -266,7 +254,7 @@ describe('Connect MIDI', () => {
   }
 
   test("says what to do with Chromium's own MIDI and no device", async () => {
-    const page = await openPage(browser, server.url, { permissions: ['midi', 'midi-sysex'] });
+    const page = await openPage(started.browser, started.server.url, { permissions: ['midi', 'midi-sysex'] });
     await page.getByRole('button', { name: 'Connect MIDI' }).click();
     // Chromium here finds no MIDI system at all, and says so in its own words after ours.
     await page
@@ -279,7 +267,7 @@ describe('Connect MIDI', () => {
 });
 
 test("the stand-in refuses what Chromium's Web MIDI refuses", async () => {
-  const page = await openPage(browser, server.url, { midi: Interface });
+  const page = await openPage(started.browser, started.server.url, { midi: Interface });
   const refused = await page.evaluate(async () => {
     /** @param {MIDIAccess} access @param {number[]} bytes */
     const attempt = (access, bytes) => {

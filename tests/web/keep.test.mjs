@@ -4,25 +4,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
 import { downloaded, generate, listed, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const bank = path.join(folder, 'bank.syx');
 fs.writeFileSync(bank, madeBy(folder, (file) => ['generate', file, '--seed', '21']));
@@ -33,7 +21,7 @@ const keepers = (page) => listed(page, '#keepers');
 const choose = (page, slot) => page.getByRole('option', { name: new RegExp(`^${slot}`) }).click();
 
 test('keepers are starred, reordered, renamed, kept through a reload and saved', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '21');
   // I23 and I31 by Keep, I12 by its star.
   for (const slot of ['I23', 'I31']) {
@@ -91,7 +79,7 @@ test('keepers are starred, reordered, renamed, kept through a reload and saved',
 });
 
 test('Keep again lets a keeper go, from the bank or from the keepers', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '21');
   for (const slot of ['I15', 'I16', 'I17']) {
     await choose(page, slot);
@@ -110,7 +98,7 @@ test('Keep again lets a keeper go, from the bank or from the keepers', async () 
 });
 
 test('a name the JD-800 cannot show is refused, as the command line refuses it', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '21');
   await page.getByRole('button', { name: 'Keep', exact: true }).click();
   await page.locator('#keepers li').nth(0).click();
@@ -133,7 +121,7 @@ test('a name the JD-800 cannot show is refused, as the command line refuses it',
 });
 
 test('the keepers bank holds 64 patches, I11 to I88', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '21');
   // Keep, arrow down, 64 times over.
   await page.evaluate(() => {

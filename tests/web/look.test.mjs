@@ -4,25 +4,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
 import { generate, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 /**
  * show's text as rows: [group, parameter, value] or [group, parameter, A, B,
@@ -75,7 +63,7 @@ fs.writeFileSync(bank, madeBy(folder, (file) => ['generate', file, '--seed', '12
 const show = (patch) => bankTool(['show', bank, patch]).stdout;
 
 test('the selected patch is shown as orvanel-bank show prints it', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '12');
   for (const patch of ['I11', 'I37', 'I88']) {
     await page.getByRole('option', { name: new RegExp(`^${patch}`) }).click();
@@ -88,7 +76,7 @@ test('the selected patch is shown as orvanel-bank show prints it', async () => {
 });
 
 test('Compare puts two patches side by side and marks exactly what differs', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '12');
   await page.getByRole('option', { name: /^I23/ }).click();
   await page.getByRole('button', { name: 'Compare' }).click();

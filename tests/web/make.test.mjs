@@ -2,32 +2,20 @@
 // orvanel-bank generate.
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { after, before, describe, test } from 'node:test';
-import { launch, PagePath, serve } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { PagePath, serveAndLaunch } from './support/browser.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
 import { downloaded, generate, listed, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 describe('Save bank', () => {
   // The ends of the seed's range, the README's seed, and one past 2^63.
   const seeds = ['0', '1', '99', '3912847113052', '9223372036854775808', '18446744073709551615'];
 
   test('saves the bytes of orvanel-bank generate --seed N', async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(started.browser, started.server.url);
     for (const seed of seeds) {
       await generate(page, seed);
       const saved = await downloaded(page, 'Save bank');
@@ -39,7 +27,7 @@ describe('Save bank', () => {
   });
 
   test('an empty Seed field takes a seed from the clock and shows it', async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(started.browser, started.server.url);
     await generate(page, '');
     const title = await page.locator('#bank-title').textContent();
     const seed = /^seed (\d+)$/.exec(title ?? '')?.[1];
@@ -51,7 +39,7 @@ describe('Save bank', () => {
 });
 
 test('the list shows the 64 patches by slot and name', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '5');
   const rows = await listed(page);
   assert.equal(rows.length, 64);
@@ -62,7 +50,7 @@ test('the list shows the 64 patches by slot and name', async () => {
 });
 
 test('a seed that is no whole number from 0 to 2^64 - 1 is refused, and the bank stays', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   await generate(page, '42');
   for (const seed of ['18446744073709551616', '-1', '1.5', '12 3', 'seed']) {
     await page.getByLabel('Seed', { exact: true }).fill(seed);
@@ -74,7 +62,7 @@ test('a seed that is no whole number from 0 to 2^64 - 1 is refused, and the bank
 });
 
 test('the page works opened from disk', async () => {
-  const page = await openPage(browser, pathToFileURL(PagePath).href);
+  const page = await openPage(started.browser, pathToFileURL(PagePath).href);
   await generate(page, '7');
   assert.equal((await listed(page)).length, 64);
   const saved = await downloaded(page, 'Save bank');

@@ -3,26 +3,14 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { nativeReport } from './support/check_report.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
 import { listed, openFile, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const bank = madeBy(folder, (file) => ['generate', file, '--seed', '5']);
 fs.writeFileSync(path.join(folder, 'bank.syx'), bank);
@@ -81,7 +69,7 @@ const files = [
 
 for (const file of files) {
   test(`Open file: ${file.name} is described as check describes it`, async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(started.browser, started.server.url);
     await openFile(page, { name: file.name, buffer: Buffer.from(file.bytes) });
     const native = nativeReport(saved(file.name, file.bytes));
     const shown = await shownReport(page);
@@ -103,7 +91,7 @@ for (const file of files) {
 }
 
 test('Open file: the patches are listed by slot and name as check lists them', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   const three = files[2];
   await openFile(page, { name: three.name, buffer: Buffer.from(three.bytes) });
   assert.deepEqual(await listed(page), ['I45  www.orvanel.org ', 'I46  www.orvanel.org ', 'I47  www.orvanel.org ']);
@@ -114,7 +102,7 @@ test('Open file: the patches are listed by slot and name as check lists them', a
 });
 
 test('a file dropped on the page is opened', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(started.browser, started.server.url);
   const dropped = files[3];
   const dataTransfer = await page.evaluateHandle(
     ({ bytes, name }) => {

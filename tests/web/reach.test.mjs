@@ -1,23 +1,11 @@
 // Reach: every control can be reached by keyboard and has a name, and the
 // page fits a 1280 x 800 window and a narrow one.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { generate, openPage } from './support/page.mjs';
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const started = serveAndLaunch();
 
 const Midi = {
   outputs: [
@@ -33,7 +21,7 @@ const Midi = {
  * @param {{width: number, height: number}} viewport
  */
 async function busyPage(viewport) {
-  const page = await openPage(browser, server.url, { midi: Midi, viewport });
+  const page = await openPage(started.browser, started.server.url, { midi: Midi, viewport });
   await page.getByRole('button', { name: 'Connect MIDI' }).click();
   await generate(page, '5');
   for (const slot of ['I11', 'I12', 'I13']) {

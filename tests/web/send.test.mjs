@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { launch, serve } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { serveAndLaunch } from './support/browser.mjs';
 import { nativeReport } from './support/check_report.mjs';
 import {
   BankAddress,
@@ -26,20 +26,8 @@ import { downloaded, generate, openFile, openPage, sentMessages } from './suppor
  * @typedef {import('./support/midi_stand_in.mjs').Jd800Setup} Jd800Setup
  */
 
-/** @type {Awaited<ReturnType<typeof launch>>} */
-let browser;
-/** @type {Awaited<ReturnType<typeof serve>>} */
-let server;
+const started = serveAndLaunch();
 const folder = tempFolder();
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 const Interface = { outputs: [{ id: 'out-1', name: 'UM-ONE' }], inputs: [{ id: 'in-1', name: 'UM-ONE' }] };
 const RQ1 = 0x11;
@@ -62,7 +50,7 @@ const held = [
  * @param {Jd800Setup} [jd800] @param {string} [unit]
  */
 async function pageWithJd800(jd800 = {}, unit = '17') {
-  const page = await openPage(browser, server.url, { midi: { ...Interface, jd800: { held, ...jd800 }, clock: 'virtual' } });
+  const page = await openPage(started.browser, started.server.url, { midi: { ...Interface, jd800: { held, ...jd800 }, clock: 'virtual' } });
   await page.getByLabel('Unit number').fill(unit);
   await page.getByRole('button', { name: 'Connect MIDI' }).click();
   await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
@@ -320,7 +308,7 @@ describe('Send bank', () => {
   });
 
   test('says what is missing, and sends nothing: a connection, an input, a backup, a file without faults', async () => {
-    const page = await openPage(browser, server.url, {
+    const page = await openPage(started.browser, started.server.url, {
       midi: { ...Interface, inputs: [...Interface.inputs, { id: 'in-2', name: 'Thru Box' }], jd800: { held }, clock: 'virtual' },
     });
     const status = page.locator('#send-status');

@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -45,4 +46,24 @@ export async function serve() {
     url: `http://localhost:${address.port}/`,
     close: () => new Promise((resolve) => server.close(() => resolve(undefined))),
   };
+}
+
+/**
+ * The page's server and a browser for the tests of the file that calls this:
+ * started before its first test, closed after its last.
+ */
+export function serveAndLaunch() {
+  const started = {
+    /** @type {Awaited<ReturnType<typeof launch>>} */ browser: /** @type {any} */ (undefined),
+    /** @type {Awaited<ReturnType<typeof serve>>} */ server: /** @type {any} */ (undefined),
+  };
+  before(async () => {
+    started.server = await serve();
+    started.browser = await launch();
+  });
+  after(async () => {
+    await started.browser?.close();
+    await started.server?.close();
+  });
+  return started;
 }
