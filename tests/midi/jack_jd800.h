@@ -45,6 +45,7 @@ class JackJd800 {
     in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(client_, Process, this);
+    jack_set_xrun_callback(client_, XRun, this);
     if (in_ == nullptr || out_ == nullptr || jack_activate(client_) != 0) {
       jack_client_close(client_);
       throw std::runtime_error("JACK client " + name + " cannot start");
@@ -67,6 +68,13 @@ class JackJd800 {
   std::size_t Played() {
     const std::lock_guard lock(mutex_);
     return played_;
+  }
+
+  // When JACK said that a cycle overran: a client, the sender perhaps, did
+  // not finish in time, and what it held waited for a later cycle.
+  std::vector<std::chrono::microseconds> XRuns() {
+    const std::lock_guard lock(mutex_);
+    return xruns_;
   }
 
   std::vector<Arrival> Arrivals() {
@@ -119,6 +127,14 @@ class JackJd800 {
     VirtualJd800::Message bytes;
   };
 
+  // On JACK's notification thread, soon after the cycle.
+  static int XRun(void* self) {
+    auto& jd800 = *static_cast<JackJd800*>(self);
+    const std::lock_guard lock(jd800.mutex_);
+    jd800.xruns_.emplace_back(jack_get_time());
+    return 0;
+  }
+
   static int Process(jack_nframes_t frames, void* self) {
     static_cast<JackJd800*>(self)->Cycle(frames);
     return 0;
@@ -168,6 +184,7 @@ class JackJd800 {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Arrival> arrivals_;
+  std::vector<std::chrono::microseconds> xruns_;
   std::chrono::microseconds last_cycle_{0}, two_cycles_ago_{0};
   std::deque<Departure> to_play_;
   std::chrono::microseconds next_{0};  // when its MIDI OUT is free

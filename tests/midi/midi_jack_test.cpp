@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -39,17 +40,28 @@ using testing::ToolRun;
 // is left is rounding.
 constexpr Microseconds Slack = milliseconds(1);
 
+// How long after an overrun JACK may take to say so, on a busy machine.
+constexpr Microseconds XRunSaidWithin = seconds(1);
+
 // Expects no two messages closer than the spacing of those between them. A
-// message left the sender within its arrival's bracket, [sent_after, time];
-// a busy machine that holds JACK's cycles back widens the bracket, so that
-// only a sender that went too fast fails, however late a cycle ran.
-void ExpectPaced(const std::vector<Arrival>& arrivals, const std::function<Microseconds(std::size_t)>& spacing) {
+// message left the sender within its arrival's bracket, [sent_after, time]:
+// a cycle that a busy machine holds back widens it. But when a cycle
+// overran, the sender's part of it may not have run while the instrument's
+// did, and a message may have waited in the sender's buffer for cycles
+// before it went: near an overrun, the bracket says nothing, and those pairs
+// are not judged.
+void ExpectPaced(const std::vector<Arrival>& arrivals, const std::vector<Microseconds>& xruns,
+                 const std::function<Microseconds(std::size_t)>& spacing) {
+  const auto overran = [&](Microseconds from, Microseconds to) {
+    return std::any_of(xruns.begin(), xruns.end(),
+                       [&](Microseconds x) { return x >= from - XRunSaidWithin && x <= to + XRunSaidWithin; });
+  };
   for (std::size_t k = 1; k < arrivals.size(); ++k) {
     Microseconds between{0};
     for (std::size_t j = k; j-- > 0;) {
       between += spacing(j + 1);
       const Microseconds widest = arrivals[k].time - arrivals[j].sent_after;
-      if (widest >= between - Slack) continue;
+      if (widest >= between - Slack || overran(arrivals[j].sent_after, arrivals[k].time)) continue;
       ADD_FAILURE() << "messages " << j << " and " << k << " left at most " << widest.count() << " us apart, not "
                     << between.count() << " us";
       return;
@@ -83,7 +95,7 @@ class JackBackend : public testing::MidiBackendCases {
   }
   std::size_t WaitForHeard(std::size_t count) override { return jd800.WaitFor(count, seconds(10)).size(); }
   void ExpectPaced(const std::function<Microseconds(std::size_t)>& spacing) override {
-    orvanel::ExpectPaced(jd800.Arrivals(), spacing);
+    orvanel::ExpectPaced(jd800.Arrivals(), jd800.XRuns(), spacing);
   }
   void PullOutAfter(std::size_t messages) override {
     helpers_.emplace_back([this, messages] {

@@ -133,7 +133,9 @@ inline void AnInterfacePulledOutHalfWayEndsTheSend(MidiBackendCases& h) {
   EXPECT_TRUE(
       Says(run.err, std::to_string(sent) + " of 96 messages (" + std::to_string(sent * 266) + " of 25536 bytes)"))
       << run.err;
-  EXPECT_EQ(h.Heard().size(), sent);
+  // The last message handed over may go with the interface, before the
+  // MIDI system passed it on.
+  EXPECT_TRUE(h.Heard().size() == sent || h.Heard().size() + 1 == sent) << h.Heard().size() << " heard";
 }
 
 inline void CtrlCStopsARealProcessBetweenTwoMessages(MidiBackendCases& h) {
