@@ -19,10 +19,10 @@
 // download's clean-up) keeps real time.
 
 /**
- * @typedef {{id: string, name: string}} PortSpec
+ * @typedef {{id: string, name: string}} PortNaming
  * @typedef {{device?: number, memoryProtect?: boolean, loseDt1?: number[], loseAnswers?: number[],
  *   held?: {address: number, bytes: number[]}[]}} Jd800Setup
- * @typedef {{permission?: 'granted' | 'denied', outputs?: PortSpec[], inputs?: PortSpec[], jd800?: Jd800Setup,
+ * @typedef {{permission?: 'granted' | 'denied', outputs?: PortNaming[], inputs?: PortNaming[], jd800?: Jd800Setup,
  *   clock?: 'virtual'}} StandInConfig
  * @typedef {{port: string, bytes: number[], timestamp: number, calledAt: number, arrived: number}} SentMessage
  */
@@ -181,12 +181,12 @@ export function installMidiStandIn(config) {
   };
 
   class StandInPort extends EventTarget {
-    /** @param {'input' | 'output'} type @param {PortSpec} spec */
-    constructor(type, spec) {
+    /** @param {'input' | 'output'} type @param {PortNaming} named */
+    constructor(type, named) {
       super();
       this.type = type;
-      this.id = spec.id;
-      this.name = spec.name;
+      this.id = named.id;
+      this.name = named.name;
       this.manufacturer = 'Orvanel tests';
       this.version = '1.0';
       /** @type {'connected' | 'disconnected'} */
@@ -206,9 +206,9 @@ export function installMidiStandIn(config) {
   }
 
   class StandInOutput extends StandInPort {
-    /** @param {PortSpec} spec @param {{sysexEnabled: boolean}} access */
-    constructor(spec, access) {
-      super('output', spec);
+    /** @param {PortNaming} named @param {{sysexEnabled: boolean}} access */
+    constructor(named, access) {
+      super('output', named);
       this.access = access;
     }
 
@@ -240,9 +240,9 @@ export function installMidiStandIn(config) {
   }
 
   class StandInInput extends StandInPort {
-    /** @param {PortSpec} spec */
-    constructor(spec) {
-      super('input', spec);
+    /** @param {PortNaming} named */
+    constructor(named) {
+      super('input', named);
       /** @type {((event: Event) => void) | null} */
       this.onmidimessage = null;
     }
@@ -253,8 +253,8 @@ export function installMidiStandIn(config) {
     constructor(sysex) {
       super();
       this.sysexEnabled = sysex;
-      this.outputs = new Map((config.outputs ?? []).map((spec) => [spec.id, new StandInOutput(spec, this)]));
-      this.inputs = new Map((config.inputs ?? []).map((spec) => [spec.id, new StandInInput(spec)]));
+      this.outputs = new Map((config.outputs ?? []).map((named) => [named.id, new StandInOutput(named, this)]));
+      this.inputs = new Map((config.inputs ?? []).map((named) => [named.id, new StandInInput(named)]));
       /** @type {((event: Event) => void) | null} */
       this.onstatechange = null;
     }
