@@ -23,6 +23,7 @@
 #include "midi/sysex_messages.h"
 #include "midi/transfer.h"
 #include "midi/transfer_words.h"
+#include "web/backup_check.h"
 #include "web/js_values.h"
 
 namespace orvanel {
@@ -145,6 +146,16 @@ std::string AskerProgress(const Asker& asker) { return ProgressText(asker.Answer
 // would have come whole.
 val AskerAnswer(const Asker& asker) { return ArrayOf(asker.Answer().KeptInAddressOrder()); }
 
+// Why what `asker` had the instrument answer cannot be kept as a backup, or
+// "": the bytes AskerAnswer gives, held to what was asked of unit `device`.
+std::string AnswerProblemOf(const Asker& asker, unsigned device) {
+  return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), static_cast<std::uint8_t>(device))
+      .value_or("");
+}
+
+// Why a backup the page kept cannot go back to the instrument, or "".
+std::string BackupProblemOf(const val& bytes) { return BackupProblem(BytesOf(bytes)).value_or(""); }
+
 // What a valid file replaces, before the instrument is asked.
 val ReplacedOf(const val& file) {
   const std::vector<WrittenPart> parts = Overwritten(Checked(BytesOf(file)));
@@ -236,6 +247,7 @@ std::string JobPhase(const SendJob& job) {
 }
 std::string JobProgress(const SendJob& job) { return ProgressText(job); }
 std::string JobHowFar(const SendJob& job) { return HowFarText(job.Sending()); }
+double JobSentMessages(const SendJob& job) { return static_cast<double>(job.Sending().SentMessages()); }
 std::string JobNoAnswer(const SendJob& job) { return NoAnswerText(job.Device()); }
 
 // What did not take, or gave no answer, as it was sent: what Retry sends once more.
@@ -262,6 +274,8 @@ EMSCRIPTEN_BINDINGS(transfers) {
   emscripten::function("noAnswerText", &NoAnswer);
   emscripten::function("replaced", &ReplacedOf);
   emscripten::function("replacements", &Replacements);
+  emscripten::function("answerProblem", &AnswerProblemOf);
+  emscripten::function("backupProblem", &BackupProblemOf);
   class_<Transfer>("Transfer")
       .function("next", &Next)
       .function("sent", &Sent)
@@ -292,6 +306,7 @@ EMSCRIPTEN_BINDINGS(transfers) {
       .function("tookNoneText", &TookNoneText)
       .function("notAllTookText", &NotAllTookText)
       .function("howFar", &JobHowFar)
+      .function("sentMessages", &JobSentMessages)
       .function("noAnswerText", &JobNoAnswer)
       .function("again", &JobAgain);
 }

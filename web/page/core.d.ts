@@ -96,6 +96,8 @@ interface SendJob extends Transfer {
   notAllTookText(): string;
   /** How far a sending that stopped short went. */
   howFar(): string;
+  /** How many of its messages have left, in the sending under way or the last. */
+  sentMessages(): number;
   noAnswerText(): string;
   /** What did not take, or gave no answer, as it was sent; null when all took. */
   again(): Bytes|null;
@@ -136,6 +138,10 @@ interface OrvanelCore {
   replaced(file: Uint8Array): {what: string, parts: number};
   /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
   replacements(file: Uint8Array, asker: Asker): Replacement[];
+  /** Why `asker`'s answer cannot be kept as the backup of what was asked of unit `device`, or "". */
+  answerProblem(asker: Asker, device: number): string;
+  /** Why a kept backup cannot go back: a valid file of one unit, writing only what a backup holds; or "". */
+  backupProblem(bytes: Uint8Array): string;
   PacedSender: new(bytes: Uint8Array, intervalMs: number) => PacedSender;
   Asker: {
     /** The internal special setup and the internal bank, as orvanel-bank receive --request asks. */

@@ -22,6 +22,7 @@ import {Wire} from './transfer.js';
  * @property {boolean} opened
  * @typedef {{list: 'bank' | 'keepers', index: number}} Selection
  * @typedef {{title: string, image: Uint8Array, place: string, origin: string, faults: number}} Chosen
+ * @typedef {import('./keepers.js').Keeper} Keeper
  */
 
 const UnitKey = 'orvanel.unit';
@@ -43,7 +44,7 @@ class Page {
     this.selection = null;
     /** @type {{title: string, image: Uint8Array} | null} */
     this.compared = null;
-    this.keepers = new Keepers(core);
+    this.keepers = new Keepers(core, (before) => this.keepersChanged(before));
 
     this.seed = byId('seed', HTMLInputElement);
     this.seedProblem = byId('seed-problem', HTMLElement);
@@ -68,6 +69,7 @@ class Page {
     this.variationsButton = byId('variations', HTMLButtonElement);
     this.breedProblem = byId('breed-problem', HTMLElement);
     this.keepersNote = byId('keepers-note', HTMLElement);
+    this.keepersStatus = byId('keepers-status', HTMLElement);
     this.moveUpButton = byId('move-up', HTMLButtonElement);
     this.moveDownButton = byId('move-down', HTMLButtonElement);
     this.keeperName = byId('keeper-name', HTMLInputElement);
@@ -170,8 +172,9 @@ class Page {
       this.rename();
     });
     this.saveKeepersButton.addEventListener('click', () => {
-      const file = this.keepers.file();
+      const {file, words} = this.keepers.file();
       if (file !== null) download(file, 'orvanel-keepers.syx');
+      this.keepersStatus.textContent = words;
     });
     byId('connect-midi', HTMLButtonElement).addEventListener('click', () => this.midi.connect());
     this.outputSelect.addEventListener('change', () => this.midi.chooseOutput(this.outputSelect.value));
@@ -281,12 +284,25 @@ class Page {
                                         }));
     const selected = this.selection?.list === 'keepers' ? this.selection.index : -1;
     this.keeperList.show(rows, selected);
-    const count = this.keepers.items.length;
-    this.keepersNote.textContent = count === 0 ? 'Press Keep to gather patches here; they stay in this browser.' :
-                                                 `${this.core.plural(count, 'patch', 'patches')}, I11 to ${
-                                                     this.core.slotName(count - 1)}; they stay in this browser.`;
+    const count = rows.length;
+    this.keepersNote.textContent = this.keepers.note();
+    this.keepersNote.classList.toggle('unsaved', !this.keepers.saved);
+    this.keepersStatus.textContent = '';
     this.saveKeepersButton.disabled = count === 0;
     byId('keeper-tools', HTMLElement).hidden = count === 0;
+  }
+
+  /** Another tab changed the keepers: the same one stays selected, if it is there. @param {Keeper[]} before */
+  keepersChanged(before) {
+    const selection = this.selection;
+    if (selection?.list === 'keepers') {
+      const id = before[selection.index]?.id;
+      const index = this.keepers.items.findIndex((keeper) => keeper.id === id);
+      this.selection = index < 0 ? null : {list: 'keepers', index};
+    }
+    this.showKeepers();
+    this.showBankList();
+    this.select(this.selection);
   }
 
   /** The patch the selection stands for. @returns {Chosen | null} */

@@ -1,12 +1,14 @@
 // Send: a bank to the JD-800, as `orvanel-bank send --verify` sends it.
 // Before anything is written, the JD-800 is asked for all that the bank
-// replaces; the answer is kept in this browser as a backup, and the patches
-// it replaces are named as the instrument holds them. On Send the bank goes
-// at the wire's pace, is read back and judged patch by patch. Retry sends
-// again what did not take; Undo puts the latest backup back the same way;
-// Back up saves the JD-800's memory as a file. The machines are the core's,
-// and so are the words: the command line's.
-import {Backups} from './backups.js';
+// replaces; the answer, once the core's check finds it whole and no more than
+// was asked, is set aside in this browser, and the patches it replaces are
+// named as the instrument holds them. On Send it becomes the latest backup
+// and the bank goes at the wire's pace, is read back and judged patch by
+// patch; a send that changed nothing leaves the latest as it was. Retry sends
+// again what did not take; Undo checks the latest backup and puts it back
+// the same way; Back up saves the JD-800's memory as a file. The machines are
+// the core's, and so are the words: the command line's.
+import {Backups, OpenWaitMs} from './backups.js';
 import {byId, download, element} from './dom.js';
 import {drive} from './transfer.js';
 
@@ -16,6 +18,9 @@ import {drive} from './transfer.js';
  * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
  * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
  * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Sending
+ * @typedef {import('./backups.js').Taken} Taken
+ * @typedef {import('./backups.js').Backup} Backup
+ * @typedef {{sending: Sending, backup: Taken | null}} Asked a send, and the backup of what it replaces
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
 
@@ -59,9 +64,9 @@ export class SendPanel {
 
     /** @type {AbortController | null} the transfer under way */
     this.stopper = null;
-    /** @type {Sending | null} what Send sends, once its backup is kept */
+    /** @type {Asked | null} what Send sends, once its backup is set aside */
     this.confirming = null;
-    /** @type {Sending | null} what Retry sends */
+    /** @type {Asked | null} what Retry sends, with the backup of a send that changed nothing */
     this.again = null;
     /** @type {Map<string, string>} each part's verdict, by where */
     this.lines = new Map();
@@ -70,9 +75,9 @@ export class SendPanel {
     this.backUpButton.addEventListener('click', () => this.guarded(() => this.backUp()));
     byId('undo', HTMLButtonElement).addEventListener('click', () => this.guarded(() => this.undo()));
     this.buttons.send.addEventListener('click', () => {
-      const sending = this.confirming;
+      const asked = this.confirming;
       this.confirming = null;
-      if (sending !== null) this.guarded(() => this.send(sending, `Sending ${sending.name}…`));
+      if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.sending.name}…`));
     });
     this.buttons.stop.addEventListener('click', () => this.stopper?.abort());
     this.buttons.retry.addEventListener('click', () => {
@@ -88,7 +93,7 @@ export class SendPanel {
     });
     this.dialog.addEventListener('close', () => {
       if (this.confirming !== null) this.say('Nothing sent.');
-      this.confirming = null;
+      this.cancel();
     });
     this.showBackups();
   }
@@ -145,12 +150,28 @@ export class SendPanel {
   async undo() {
     const [latest] = await this.backups.list();
     if (latest === undefined) {
-      this.say('There is no backup to put back: Send bank takes one before it replaces anything.');
+      this.refuse('There is no backup to put back: Send bank takes one before it replaces anything.');
+      return;
+    }
+    const name = backupName(latest);
+    // Kept in this browser, and so open to anything else on this site: it
+    // goes back only as a file that the core finds sound.
+    const bytes = latest.bytes instanceof Uint8Array ? latest.bytes : new Uint8Array();
+    const problem = this.core.backupProblem(bytes);
+    if (problem !== '') {
+      this.refuse(`${name[0].toUpperCase()}${name.slice(1)} cannot go back: ${problem}; nothing sent.`);
       return;
     }
     const ports = this.ports();
-    if (ports !== null) {
-      this.replace({name: `the backup of ${new Date(latest.taken).toLocaleString()}`, bytes: latest.bytes, ports});
+    if (ports !== null) await this.replace({name, bytes, ports});
+  }
+
+  /** Says why nothing goes: in the dialog, when the user is there. @param {string} words */
+  refuse(words) {
+    if (this.dialog.open) {
+      this.finish(words);
+    } else {
+      this.say(words);
     }
   }
 
@@ -164,20 +185,27 @@ export class SendPanel {
     this.open(`Send ${name}`);
     const replaced = this.core.replaced(bytes);
     if (replaced.parts === 0) {
-      await this.send(sending, `Sending ${name}…`);
+      await this.send({sending, backup: null}, `Sending ${name}…`);
       return;
     }
     this.step('Backing up what the JD-800 holds there…');
     const asker = this.core.Asker.forReplaced(bytes, ports.device);
+    /** @type {Taken} */
+    let backup;
     try {
       await this.run(asker, ports, () => asker.progress());
       if (asker.ending() !== 'over') {
         this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing sent`);
         return;
       }
+      const problem = this.core.answerProblem(asker, ports.device);
+      if (problem !== '') {
+        this.finish(`the JD-800's answer cannot be kept as a backup: ${problem}: nothing sent`);
+        return;
+      }
       const rows = this.core.replacements(bytes, asker);
-      const kept = await this.backups.add({taken: Date.now(), before: name, bytes: asker.answer()});
-      this.showBackups();
+      this.step('Keeping the backup in this browser…');
+      backup = await this.backups.take({taken: Date.now(), before: name, bytes: asker.answer()});
       this.planWhat.textContent = `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`;
       this.planRows.replaceChildren(...rows.map(
           (row) => element('tr', {}, !row.patch ? [element('th', {scope: 'row', colspan: '4'}, [row.where])] : [
@@ -186,37 +214,50 @@ export class SendPanel {
             element('td', {class: 'becomes'}, ['becomes']),
             element('td', {class: 'name'}, [row.becomes]),
           ])));
-      this.planBackup.textContent = kept ? 'Backed up in this browser: Undo puts it back.' :
-                                           'Backed up for this visit only, as this browser keeps nothing: Undo ' +
-              'puts it back until the page is closed.';
+      this.planBackup.textContent = PlanWords[backup.keeping];
     } finally {
       asker.delete();
     }
     this.step('');
     this.plan.hidden = false;
-    this.confirming = sending;
+    this.confirming = {sending, backup};
     this.showButtons(['send', 'close'], 'Cancel');
     this.buttons.send.focus();
   }
 
+  // A question left unanswered: its backup was never one.
+  cancel() {
+    const asked = this.confirming;
+    this.confirming = null;
+    if (asked?.backup) this.backups.drop(asked.backup);
+  }
+
   /**
-   * Sends `sending`, reads it back and says of each part whether it took.
-   * @param {Sending} sending
+   * Sends what was asked, reads it back and says of each part whether it
+   * took. Its backup, if any, is the latest from the first message on; once
+   * the JD-800 is found to hold what it held, it is none again.
+   * @param {Asked} asked
    * @param {string} doing
    */
-  async send(sending, doing) {
+  async send(asked, doing) {
+    const {sending, backup} = asked;
     const {bytes, ports} = sending;
     this.plan.hidden = true;
     this.step(doing);
+    if (backup !== null) await this.backups.keep(backup);
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
       await this.run(job, ports, () => {
         for (const news of job.takeNews()) this.tell(news, ports);
         return job.progress();
       });
+      const changed = job.sentMessages() > 0 && job.ending() !== 'took-none';
+      if (backup !== null && !changed) await this.backups.drop(backup);
       const again = job.again();
-      this.again = again === null ? null : {...sending, bytes: again};
-      this.finish(this.ended(job, ports));
+      // What went again after a send that changed nothing has its backup again.
+      this.again = again === null ? null : {sending: {...sending, bytes: again}, backup: changed ? null : backup};
+      this.showBackups();
+      await this.finish(this.ended(job, ports));
     } finally {
       job.delete();
     }
@@ -328,7 +369,7 @@ export class SendPanel {
   open(title) {
     this.title.textContent = title;
     this.plan.hidden = true;
-    this.confirming = null;
+    this.cancel();
     this.again = null;
     this.lines.clear();
     for (const text of [this.stepText, this.progress, this.sentText, this.outcome]) text.textContent = '';
@@ -375,10 +416,36 @@ export class SendPanel {
   async showBackups() {
     const backups = await this.backups.list();
     const latest = backups[0];
-    this.backupsNote.textContent = latest === undefined ?
-        'Send bank backs up in this browser what it replaces, first.' :
-        `Undo puts back what the JD-800 held before ${latest.before}, backed up ${
-            new Date(latest.taken).toLocaleString()}; ${
-            this.core.plural(backups.length, 'backup', '')} in this browser.`;
+    const storage = this.backups.storage;
+    const visit = storage === 'none'      ? 'for this visit only, as this browser keeps nothing' :
+        storage === 'no-answer' ? `for this visit only, as this browser's storage did not answer within ${
+                                      OpenWaitMs / 1000} s` :
+                                  '';
+    if (latest === undefined) {
+      this.backupsNote.textContent = visit === '' ? 'Send bank backs up in this browser what it replaces, first.' :
+                                                    `Send bank backs up what it replaces, first: ${visit}.`;
+      return;
+    }
+    const taken = new Date(latest.taken);
+    const when = Number.isNaN(taken.getTime()) ? '' : `, backed up ${taken.toLocaleString()}`;
+    this.backupsNote.textContent = `Undo puts back what the JD-800 held before ${String(latest.before)}${when}; ${
+        this.core.plural(backups.length, 'backup', '')}${visit === '' ? ' in this browser' : `, ${visit}`}.`;
   }
 }
+
+/** "the backup of 12/13/2026, 3:59:11 PM", as the question and the refusals name it. @param {Backup} backup */
+function backupName(backup) {
+  const taken = new Date(backup.taken);
+  return Number.isNaN(taken.getTime()) ? 'the latest backup' : `the backup of ${taken.toLocaleString()}`;
+}
+
+/** What the question says of the backup, by where it is kept. @type {Record<Taken['keeping'], string>} */
+const PlanWords = {
+  'kept': 'Backed up in this browser: Undo puts it back.',
+  'none': 'Backed up for this visit only, as this browser keeps nothing: Undo puts it back until the page is closed.',
+  'full': 'Backed up for this visit only, as this browser\'s storage is full: Undo puts it back until the page is ' +
+      'closed.',
+  'no-answer': `Backed up for this visit only, as this browser's storage did not answer within ${
+      OpenWaitMs / 1000} s: Undo puts it back until the page is closed. Send goes on without a stored backup; ` +
+      'Cancel sends nothing.',
+};
