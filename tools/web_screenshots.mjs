@@ -1,4 +1,4 @@
-// Takes the README's pictures of the page, in headless Chromium: a bank,
+// Takes the pictures of the page for the README and docs/using.md, in headless Chromium: a bank,
 // three keepers and a variation beside its source, sent to a JD-800; and the
 // question before the send. MIDI is the tests' stand-in, with the virtual
 // JD-800 behind it holding patches of an owner's.

@@ -20,7 +20,7 @@ using testing::ReadBytes;
 using testing::ToolRun;
 
 // The command names of a text: the "Commands:" list of --help, or the table
-// of the README's command-line section.
+// of the guide's command-line section (docs/using.md).
 std::set<std::string> CommandsIn(const std::string& text, const std::regex& row) {
   std::set<std::string> names;
   std::istringstream lines(text);
@@ -187,10 +187,10 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   }
   EXPECT_TRUE(Contains(Tool({"receive", "--help"}).out, "(default: 10 s)"));
 
-  std::ifstream readme_file(ORVANEL_README);
-  const std::string readme{std::istreambuf_iterator<char>(readme_file), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(CommandsIn(readme, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)
-      << "the README's table of commands and orvanel-bank --help disagree";
+  std::ifstream guide_file(ORVANEL_USING_GUIDE);
+  const std::string guide{std::istreambuf_iterator<char>(guide_file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(CommandsIn(guide, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)
+      << "the guide's table of commands and orvanel-bank --help disagree";
 }
 
 }  // namespace
