@@ -1,4 +1,4 @@
-// orvanel-bank climb through the built program.
+// orvanel-bank climb and name --from-sound through the built program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "bank/dt1_message.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_number.h"
+#include "bank/sound_description.h"
 #include "bank/sysex_format.h"
 #include "support/bank_tool_run.h"
 
@@ -163,6 +164,26 @@ TEST_F(ClimbTool, RefusesWhatIsNoPickAndWritesNothing) {
   EXPECT_EQ(exists.exit_code, 1);
   EXPECT_EQ(exists.err, "orvanel-bank: " + Path("out.syx") + ": exists; add --force to replace it\n");
   EXPECT_EQ(ReadBytes(Path("out.syx")), kept);
+}
+
+TEST_F(ClimbTool, NameFromSoundNamesAPatchByWhatItSoundsLike) {
+  const PatchImage patch = SlotOf(bank, 10);
+  const std::string name = NameFromSound(patch);
+  const ToolRun run = Tool({"name", Path("bank.syx"), "I23", "--from-sound"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "I23  " + ShownPatchName(PatchNameBytes(name)) + "  was www.orvanel.org\n");
+  Bank named = bank;
+  SetPatchName(std::span(named).subspan(10 * PatchSize, PatchSize), name);
+  EXPECT_EQ(ReadBytes(Path("bank.syx")), FileOf(named, Path("expected.syx")));
+
+  const Bytes before = ReadBytes(Path("bank.syx"));
+  const ToolRun both = Tool({"name", Path("bank.syx"), "I23", "Glass Pad", "--from-sound"});
+  EXPECT_EQ(both.exit_code, 2);
+  EXPECT_EQ(both.err, "orvanel-bank: name --from-sound takes FILE PATCH: the sound gives the name\n");
+  const ToolRun neither = Tool({"name", Path("bank.syx"), "I23"});
+  EXPECT_EQ(neither.exit_code, 2);
+  EXPECT_TRUE(neither.err.starts_with("orvanel-bank: name takes FILE PATCH NAME\n")) << neither.err;
+  EXPECT_EQ(ReadBytes(Path("bank.syx")), before);
 }
 
 }  // namespace
