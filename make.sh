@@ -207,6 +207,8 @@ case "${1:-}" in
     build/release/bench/core_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true
     bench/bank_tool.sh build/release/orvanel-bank
+    # The climb against today's breeding, with a simulated listener.
+    build/release/bench/climb
     bench/waveform_share.sh build/release/orvanel-bank
     # Writes stopped by a signal at random, with unnamed temporary files and
     # with named ones: none may be left behind.

@@ -10,6 +10,7 @@ namespace orvanel {
 
 // Each defined with its command, in cli/NAME.cpp.
 extern const Command GenerateCommand;
+extern const Command ClimbCommand;
 extern const Command CheckCommand;
 extern const Command ShowCommand;
 extern const Command ExtractCommand;
@@ -24,9 +25,9 @@ extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 12> Table = {
-    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand, &NameCommand,
-    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
+constexpr std::array<const Command*, 13> Table = {
+    &GenerateCommand, &ClimbCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand,  &NameCommand,
+    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,    &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =

@@ -21,6 +21,7 @@ using testing::Bytes;
 using testing::Contains;
 using testing::Dt1;
 using testing::FileOf;
+using testing::ListedPatch;
 using testing::ReadBytes;
 using testing::SeededBank;
 using testing::ToolRun;
@@ -377,9 +378,11 @@ TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
 
   const ToolRun check = Tool({"check", "--rules", Path("t.syx"), Path("s.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": writes the temporary patch:\n  temporary  www.orvanel.org \n"))
+  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": writes the temporary patch:\n" +
+                                      ListedPatch("temporary", SlotOf(bank, 10))))
       << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": writes 1 internal patch:\n  I88  www.orvanel.org \n")) << check.out;
+  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": writes 1 internal patch:\n" + ListedPatch("I88", SlotOf(bank, 10))))
+      << check.out;
 }
 
 TEST_F(PatchTool, ExtractThenMergeGivesTheBankBack) {
@@ -474,7 +477,8 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
 
   const ToolRun check = Tool({"check", Path("keepers.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n"))
+  EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n" + ListedPatch("I87", SlotOf(bank, 28)) +
+                                      ListedPatch("I88", SlotOf(bank, 0))))
       << check.out;
   EXPECT_TRUE(check.out.ends_with(Path("keepers.syx") + ": valid\n")) << check.out;
 }

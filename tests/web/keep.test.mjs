@@ -65,7 +65,8 @@ test('keepers are starred, reordered, renamed, kept through a reload and saved',
   const file = path.join(folder, 'keepers.syx');
   fs.writeFileSync(file, (await downloaded(page, 'Save keepers')).bytes);
   const check = bankTool(['check', file]).stdout;
-  assert.match(check, /writes 3 internal patches:\n {2}I11 {2}www\.orvanel\.org \n {2}I12 {2}Glass Pad {7}\n {2}I13 {2}www\.orvanel\.org \n/);
+  // Each with what it sounds like after its name.
+  assert.match(check, /writes 3 internal patches:\n {2}I11 {2}www\.orvanel\.org {3}\S.*\n {2}I12 {2}Glass Pad {9}\S.*\n {2}I13 {2}www\.orvanel\.org {3}\S.*\n/);
   assert.match(check, /: valid\n$/);
   // Each is its source, but for the new name.
   order.forEach((source, index) => {

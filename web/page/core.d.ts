@@ -103,6 +103,43 @@ interface SendJob extends Transfer {
   again(): Bytes|null;
 }
 
+interface ClimbCandidate {
+  /** 384 bytes */
+  image: Bytes;
+  /** Where it came from: "1 as it was", "tones of 1 with tone B of 2", "between 1 and 2". */
+  origin: string;
+  /** What it sounds like: "Kalimba + Syn Saw 2, plucked". */
+  description: string;
+}
+
+interface ClimbRound {
+  /** 1 for the first round. */
+  number: number;
+  seed: string;
+  /** The round as orvanel-bank climb writes it: I11 to I18 and I21 to I28. */
+  bytes: Bytes;
+  /** 16, for I11 to I18 and I21 to I28 in order. */
+  candidates: ClimbCandidate[];
+}
+
+/** A round, or why there is none; `held` where a value held cannot hold. The climb is then as it was. */
+type ClimbStep = ClimbRound|{problem: string, held?: boolean};
+
+/** A climb and its rounds; a seed "" takes one from the clock. */
+interface Climb {
+  /** The first round, from 1 to 3 patches, best first; any climb before is forgotten. */
+  start(picks: Uint8Array[], amount: number, locks: string[], held: string[], seed: string): ClimbStep;
+  /** The next round, from 1 to 3 candidates of this one (0 to 15), best first. */
+  next(picked: number[], seed: string): ClimbStep;
+  /** Another round from the picks this one was made from. */
+  again(seed: string): ClimbStep;
+  /** The round before, byte for byte; null at the first, which stays. */
+  back(): ClimbRound|null;
+  /** The round now; null before the climb starts. */
+  round(): ClimbRound|null;
+  delete(): void;
+}
+
 interface Replacement {
   /** "I23", "the internal special setup" */
   where: string;
@@ -130,6 +167,11 @@ interface OrvanelCore {
   slotsFile(patches: Uint8Array): Bytes|null;
   deviceOfUnit(unit: string): number|null;
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
+  /** What a patch sounds like: "Kalimba + Syn Saw 2, plucked"; "" for no patch. */
+  describe(patch: Uint8Array): string;
+  /** A name of up to 16 characters from what it sounds like: "Kalimba Pluck"; "" for no patch. */
+  nameFromSound(patch: Uint8Array): string;
+  Climb: new() => Climb;
   maxFileBytes: number;
   defaultIntervalMs: number;
   timesAsked: number;
