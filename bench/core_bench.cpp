@@ -12,6 +12,7 @@
 #include "bank/patch_listing.h"
 #include "bank/patch_number.h"
 #include "bank/patch_randomizer.h"
+#include "bank/patch_settings.h"
 #include "bank/patch_variation.h"
 #include "bank/sysex_check.h"
 #include "bank/sysex_writer.h"
@@ -137,6 +138,20 @@ void BM_ListBankTsv(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ListBankTsv)->Unit(benchmark::kMicrosecond);
+
+// A --set whose NAME is 100 KB long, refused with no name near it: what the
+// command line pays for an argument of any length before it says so.
+void BM_RefuseAHugeSettingName(benchmark::State& state) {
+  const std::vector<std::string> texts = {std::string(100'000, 'a') + "=1"};
+  for (auto _ : state) {
+    try {
+      ReadSettings(texts);
+    } catch (const SettingError& error) {
+      benchmark::DoNotOptimize(error.what());
+    }
+  }
+}
+BENCHMARK(BM_RefuseAHugeSettingName)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvanel
