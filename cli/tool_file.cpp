@@ -68,6 +68,19 @@ std::string WriteTarget(const std::string& path) {
   return ToUtf8(target);
 }
 
+std::unique_ptr<FileLock> LockToolFile(const std::string& path) {
+  try {
+    return std::make_unique<FileLock>(path);
+  } catch (const LockHeldError& error) {
+    throw FaultError(path + ": locked by " + error.Lock() +
+                     ": another orvanel-bank is writing it, or one that was killed left the lock behind; if none "
+                     "is running, remove " +
+                     error.Lock() + " and try again");
+  } catch (const EInOutError& error) {
+    throw FaultError(path + ": cannot make its lock: " + error.SystemText());
+  }
+}
+
 bool Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(FromUtf8(path), error);
@@ -80,23 +93,18 @@ ToolFile::ToolFile(const std::string& path, bool force) : path_(path) {
   if (!force && Exists(target)) throw ExistsError(path);
   try {
     file_ = std::make_unique<WholeFile>(target, force ? CreateMode::Replace : CreateMode::New);
-    // Once the temporary file is made, what the lock's own file meets there
-    // is the lock's alone.
-    lock_ = std::make_unique<FileLock>(target);
   } catch (const TemporaryFileError& error) {
     throw FaultError(path + ": cannot make a temporary file in " + error.Folder() + ": " + error.SystemText());
   } catch (const FolderRefusedError& error) {
     throw FaultError(path + ": cannot write in " +
                      (error.Folder() == "." ? std::string("the current folder") : "its folder " + error.Folder()) +
                      ": " + error.SystemText());
-  } catch (const LockHeldError& error) {
-    throw FaultError(path + ": locked by " + error.Lock() +
-                     ": another orvanel-bank is writing it, or one that was killed left the lock behind; if none "
-                     "is running, remove " +
-                     error.Lock() + " and try again");
   } catch (const EInOutError& error) {
     throw WriteError(path, error);
   }
+  // Once the temporary file is made, what the lock's own file meets there is
+  // the lock's alone.
+  lock_ = LockToolFile(target);
 }
 
 ToolFile::~ToolFile() = default;

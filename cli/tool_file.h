@@ -29,6 +29,11 @@ CommandError ExistsError(const std::string& path);
 // FIFO, a device) is a usage error, and so is an empty name.
 std::string WriteTarget(const std::string& path);
 
+// The lock of `path`, a file's own name (runtime/file_lock.h), as a command
+// takes it: a lock left behind, or any failure, is a fault in the tool's
+// words.
+std::unique_ptr<FileLock> LockToolFile(const std::string& path);
+
 // Something stands under `path` (a link is followed).
 bool Exists(const std::string& path);
 

@@ -45,7 +45,7 @@ std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::
   }
   for (const AddressRange& written : check.Ranges()) {
     for (const AddressRange& run : Outside(written, wanted)) {
-      faults.push_back("writes " + FormatRange(run) + ", which was not asked for");
+      faults.push_back("writes " + FormatRange(run) + " besides the parts it backs up");
     }
   }
   for (const AddressRange& range : wanted) {

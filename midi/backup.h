@@ -19,8 +19,8 @@ namespace orvanel {
 
 // What keeps `bytes` from being a backup of `wanted` for the unit `device`,
 // one line each: the faults check finds ("message 4, offset 1062: checksum
-// ..."), messages for another unit, what it writes that was not asked for,
-// what was asked for that it does not hold. None: it is one.
+// ..."), messages for another unit, what it writes besides `wanted`, what of
+// `wanted` it does not hold. None: it is one.
 std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
                                       std::uint8_t device);
 

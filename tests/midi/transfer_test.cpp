@@ -253,7 +253,7 @@ TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
          return bytes;
        }(),
        {"message 6, offset 1210: writes only part of patch I14, 192 of its 384 bytes: 05 0A 40 - 05 0B 7F is left out",
-        "writes 05 09 00 - 05 0A 3F, which was not asked for"}},
+        "writes 05 09 00 - 05 0A 3F besides the parts it backs up"}},
       {"unit 18's", Dt1Messages(SlotAddress(0), patches, DeviceId + 1), {"holds messages for unit 18"}},
       {"I13 missing", Dt1Messages(SlotAddress(0), std::span(patches).first(2 * PatchSize)),
        {"holds nothing for 05 06 00 - 05 08 7F"}},
