@@ -12,6 +12,7 @@
 #include "cli/tool_file.h"
 #include "midi/backup.h"
 #include "midi/replacing.h"
+#include "runtime/data_folder.h"
 #include "runtime/file_lock.h"
 
 namespace orvanel {
@@ -175,6 +176,12 @@ std::optional<std::string> LatestBackup(const std::optional<std::string>& data_f
   const std::vector<Backup> backups = Backups(FolderIn(*data_folder));
   if (backups.empty()) return std::nullopt;
   return ToUtf8(backups.back().path);
+}
+
+std::string BackupsHelp() {
+  return "Backups: send and undo first back up all they replace on the JD-800, into " + DataFolderWhere("backups") +
+         ": set " + std::string(DataFolderVariable()) + " to keep them elsewhere. The last " +
+         std::to_string(KeptBackups) + " stay, numbered in the order they were taken; undo puts back the latest.";
 }
 
 void CheckBackupFile(const std::string& path) {

@@ -34,6 +34,10 @@ void PruneBackups(const std::optional<std::string>& data_folder);
 // there but cannot be read: no folder, a loop of links, no permission.
 std::optional<std::string> LatestBackup(const std::optional<std::string>& data_folder);
 
+// What the help says of the backups: where they are kept, how many, and what
+// moves them.
+std::string BackupsHelp();
+
 // Refuses the backup at `path` unless it is one: valid as check finds it,
 // for one unit, holding whole internal patches and the internal special setup
 // alone.

@@ -2,6 +2,7 @@
 // with a backup first of all it overwrites.
 #include <string>
 
+#include "cli/backups.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/sending.h"
@@ -34,6 +35,7 @@ extern const Command SendCommand{
     Options,
     {1, 1, "takes one FILE"},
     true,
-    Run};
+    Run,
+    BackupsHelp};
 
 }  // namespace orvanel

@@ -35,6 +35,7 @@ extern const Command UndoCommand{
     Options,
     {0, 0, "takes no arguments"},
     true,
-    Run};
+    Run,
+    BackupsHelp};
 
 }  // namespace orvanel
