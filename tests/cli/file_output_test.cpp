@@ -15,7 +15,9 @@
 #include "bank/sysex_check.h"
 #include "support/bank_tool_run.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "support/windows_process.h"
+#else
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -69,6 +71,113 @@ TEST_F(BankTool, WhatIsNoFileIsNeverWrittenInto) {
 #endif
 }
 
+std::set<std::string> FileNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A program run while the test goes on.
+#ifdef _WIN32
+using Started = testing::WindowsProcess;
+#else
+using Started = testing::ToolProcess;
+#endif
+
+// A file's patches as its messages leave the instrument's memory.
+struct HeldPatches {
+  explicit HeldPatches(const Bytes& file) : check(false) {
+    check.Feed(file);
+    check.Finish();
+  }
+  std::optional<Bytes> Slot(std::size_t slot) const {
+    if (!check.Memory().AllWritten(SlotAddress(slot), PatchSize)) return std::nullopt;
+    Bytes patch(PatchSize);
+    check.Memory().CopyValues(SlotAddress(slot), patch);
+    return patch;
+  }
+  SysexCheck check;
+};
+
+// Processes that rewrite one file at once: each update lands whole, after the
+// others, or the process is refused and says why; none says it is done and
+// is lost.
+TEST_F(BankTool, ConcurrentUpdatesOfOneFileEachLandOrAreRefused) {
+  const Bank bank = SeededBank(12);
+  const std::string source = Path("bank.syx");
+  FileOf(bank, source);
+  const auto patch = [&](std::size_t slot) {
+    return Bytes(bank.begin() + static_cast<std::ptrdiff_t>(slot * PatchSize),
+                 bank.begin() + static_cast<std::ptrdiff_t>((slot + 1) * PatchSize));
+  };
+  const std::string keepers = Path("keepers.syx");
+  const std::string renamed = Path("renamed.syx");
+  FileOf(bank, renamed);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::size_t processes;
+    std::function<std::vector<std::string>(std::size_t)> arguments;
+    // Whether process k's update is in the file; `out`: what it said.
+    std::function<bool(std::size_t k, const HeldPatches& file, const std::string& out)> landed;
+  };
+  const Case cases[] = {
+      {"merge --append, each a patch of its own", keepers, 14,
+       [&](std::size_t k) {
+         return std::vector<std::string>{"merge", keepers, source + ":" + PatchNumber(k), "--append"};
+       },
+       [&](std::size_t k, const HeldPatches& file, const std::string& out) {
+         // It lands where it said it would.
+         const std::optional<std::size_t> slot = ParsePatchNumber(out.substr(0, 3));
+         return slot && file.Slot(*slot) == patch(k);
+       }},
+      {"name, each a patch of its own", renamed, 8,
+       [&](std::size_t k) {
+         return std::vector<std::string>{"name", renamed, PatchNumber(k), "Renamed " + std::to_string(k)};
+       },
+       [&](std::size_t k, const HeldPatches& file, const std::string&) {
+         const std::optional<Bytes> held = file.Slot(k);
+         return held && ShownPatchName(*held).starts_with("Renamed " + std::to_string(k) + " ");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<Started>> runs;
+    for (std::size_t k = 0; k < c.processes; ++k) {
+      const std::string number = std::to_string(k);
+      runs.push_back(std::make_unique<Started>(ORVANEL_BANK_TOOL, c.arguments(k), Path("stdout-" + number),
+                                               Path("stderr-" + number)));
+    }
+    std::vector<ToolRun> ended;
+    for (const std::unique_ptr<Started>& run : runs) ended.push_back(run->Wait());
+    const HeldPatches file(ReadBytes(c.file));
+    EXPECT_EQ(file.check.FaultCount(), 0U);
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < ended.size(); ++k) {
+      SCOPED_TRACE(k);
+      const ToolRun& run = ended[k];
+      if (run.exit_code == 0) {
+        ++done;
+        EXPECT_TRUE(c.landed(k, file, run.out)) << run.out;
+      } else {
+        EXPECT_EQ(run.exit_code, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, ": locked by " + c.file + ".lock: another orvanel-bank is writing it"))
+            << run.err;
+        EXPECT_FALSE(c.landed(k, file, run.out));
+      }
+    }
+    // Nothing but what was said to be done.
+    if (c.file == keepers) {
+      EXPECT_EQ(file.check.CoveredPatches().size(), done);
+    }
+    EXPECT_GT(done, 0U);
+  }
+  std::set<std::string> names = FileNames(folder.Path());
+  std::erase_if(names,
+                [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
+  EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "keepers.syx", "renamed.syx"}));
+}
+
 // An empty name is no file: a usage error, whichever command writes.
 TEST_F(BankTool, AnEmptyNameIsAUsageError) {
   const std::string bank = Path("bank.syx");
@@ -88,12 +197,6 @@ TEST_F(BankTool, AnEmptyNameIsAUsageError) {
 }
 
 #ifndef _WIN32
-std::set<std::string> FileNames(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A link keeps being a link: the file it names is what is written, whether
 // it is there or not, through any chain of links.
 TEST_F(BankTool, ALinkIsFollowedToTheFileItNamesThereOrNot) {
@@ -261,98 +364,6 @@ TEST_F(BankTool, ConcurrentWritersEachLeaveAWholeFile) {
   std::erase_if(names,
                 [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
   EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "generated.syx", "same.syx"}));
-}
-
-// A file's patches as its messages leave the instrument's memory.
-struct HeldPatches {
-  explicit HeldPatches(const Bytes& file) : check(false) {
-    check.Feed(file);
-    check.Finish();
-  }
-  std::optional<Bytes> Slot(std::size_t slot) const {
-    if (!check.Memory().AllWritten(SlotAddress(slot), PatchSize)) return std::nullopt;
-    Bytes patch(PatchSize);
-    check.Memory().CopyValues(SlotAddress(slot), patch);
-    return patch;
-  }
-  SysexCheck check;
-};
-
-// Processes that rewrite one file at once: each update lands whole, after the
-// others, or the process is refused and says why; none says it is done and
-// is lost.
-TEST_F(BankTool, ConcurrentUpdatesOfOneFileEachLandOrAreRefused) {
-  const Bank bank = SeededBank(12);
-  const std::string source = Path("bank.syx");
-  FileOf(bank, source);
-  const auto patch = [&](std::size_t slot) {
-    return Bytes(bank.begin() + static_cast<std::ptrdiff_t>(slot * PatchSize),
-                 bank.begin() + static_cast<std::ptrdiff_t>((slot + 1) * PatchSize));
-  };
-  const std::string keepers = Path("keepers.syx");
-  const std::string renamed = Path("renamed.syx");
-  FileOf(bank, renamed);
-  struct Case {
-    const char* what;
-    std::string file;
-    std::size_t processes;
-    std::function<std::vector<std::string>(std::size_t)> arguments;
-    // Whether process k's update is in the file; `out`: what it said.
-    std::function<bool(std::size_t k, const HeldPatches& file, const std::string& out)> landed;
-  };
-  const Case cases[] = {
-      {"merge --append, each a patch of its own", keepers, 14,
-       [&](std::size_t k) {
-         return std::vector<std::string>{"merge", keepers, source + ":" + PatchNumber(k), "--append"};
-       },
-       [&](std::size_t k, const HeldPatches& file, const std::string& out) {
-         // It lands where it said it would.
-         const std::optional<std::size_t> slot = ParsePatchNumber(out.substr(0, 3));
-         return slot && file.Slot(*slot) == patch(k);
-       }},
-      {"name, each a patch of its own", renamed, 8,
-       [&](std::size_t k) {
-         return std::vector<std::string>{"name", renamed, PatchNumber(k), "Renamed " + std::to_string(k)};
-       },
-       [&](std::size_t k, const HeldPatches& file, const std::string&) {
-         const std::optional<Bytes> held = file.Slot(k);
-         return held && ShownPatchName(*held).starts_with("Renamed " + std::to_string(k) + " ");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::unique_ptr<testing::ToolProcess>> runs;
-    for (std::size_t k = 0; k < c.processes; ++k) {
-      runs.push_back(std::make_unique<testing::ToolProcess>(ORVANEL_BANK_TOOL, c.arguments(k), folder));
-    }
-    std::vector<ToolRun> ended;
-    for (const std::unique_ptr<testing::ToolProcess>& run : runs) ended.push_back(run->Wait());
-    const HeldPatches file(ReadBytes(c.file));
-    EXPECT_EQ(file.check.FaultCount(), 0U);
-    std::size_t done = 0;
-    for (std::size_t k = 0; k < ended.size(); ++k) {
-      SCOPED_TRACE(k);
-      const ToolRun& run = ended[k];
-      if (run.exit_code == 0) {
-        ++done;
-        EXPECT_TRUE(c.landed(k, file, run.out)) << run.out;
-      } else {
-        EXPECT_EQ(run.exit_code, 1) << run.err;
-        EXPECT_TRUE(Contains(run.err, ": locked by " + c.file + ".lock: another orvanel-bank is writing it"))
-            << run.err;
-        EXPECT_FALSE(c.landed(k, file, run.out));
-      }
-    }
-    // Nothing but what was said to be done.
-    if (c.file == keepers) {
-      EXPECT_EQ(file.check.CoveredPatches().size(), done);
-    }
-    EXPECT_GT(done, 0U);
-  }
-  std::set<std::string> names = FileNames(folder.Path());
-  std::erase_if(names,
-                [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
-  EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "keepers.syx", "renamed.syx"}));
 }
 
 // Any name the file system takes can be written, however long: the

@@ -4,8 +4,11 @@
 // reached the instrument is seen with the time it left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "bank/data_request.h"
@@ -678,6 +681,37 @@ TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) 
   }
 }
 
+// The process's local time in a zone of the test's, and as it was again once
+// this is gone.
+class LocalZone {
+ public:
+  LocalZone() {
+    const char* zone = std::getenv("TZ");
+    if (zone != nullptr) before_ = zone;
+  }
+  ~LocalZone() { Put(before_ ? before_->c_str() : nullptr); }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+  void Set(const char* zone) const { Put(zone); }
+
+ private:
+  // None: the system's own.
+  static void Put(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone != nullptr ? zone : "");
+    _tzset();
+#else
+    if (zone != nullptr) {
+      setenv("TZ", zone, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+#endif
+  }
+  std::optional<std::string> before_;
+};
+
 // The backups' numbers order them, whatever the clock said when they were
 // taken: 50 sends 14 hours east of Greenwich, then one each further west, each
 // named by a time earlier than the one before. The last send's backup is kept
@@ -698,16 +732,15 @@ TEST_F(MidiCommands, BackupsAreOrderedByTheirNumbersWhateverTheClockSaid) {
                                           "notes.txt"};
   for (const std::string& name : users) WriteBytes(testing::Utf8(backups / name), ReadBytes(BankFile(50)));
   const std::string file = ThreePatches();
-  // As POSIX writes a zone with no database: "<+14>-14" is 14 hours east.
-  const char* zone_before = std::getenv("TZ");
-  const std::string zone_saved = zone_before != nullptr ? zone_before : "";
-  const std::vector<const char*> zones(KeptBackups, "<+14>-14");
+  // As POSIX and Windows write a zone with no database: "EEE-14" is 14 hours
+  // east of Greenwich.
+  const LocalZone zone;
+  const std::vector<const char*> zones(KeptBackups, "EEE-14");
   std::vector<const char*> west = zones;
-  for (const char* zone : {"<+09>-9", "<-08>+8", "<-12>+12"}) west.push_back(zone);
+  for (const char* name : {"JST-9", "PST8", "WWW12"}) west.push_back(name);
   Bytes replaced;  // by the last send
   for (std::size_t k = 0; k < west.size(); ++k) {
-    setenv("TZ", west[k], 1);
-    tzset();
+    zone.Set(west[k]);
     Session({});
     Bank owners = OwnersBank();
     SetPatchName(PatchOf(owners, 1), "Take " + std::to_string(k));
@@ -716,12 +749,6 @@ TEST_F(MidiCommands, BackupsAreOrderedByTheirNumbersWhateverTheClockSaid) {
     const ToolRun run = Tool({"send", file, "--yes", "--interval", "0"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
   }
-  if (zone_before != nullptr) {
-    setenv("TZ", zone_saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
   std::vector<std::string> names = BackupsIn(folder);
   for (const std::string& name : users) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
   std::erase_if(names, [&](const std::string& name) { return std::count(users.begin(), users.end(), name) != 0; });
