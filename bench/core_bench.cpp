@@ -139,10 +139,11 @@ void BM_ListBankTsv(benchmark::State& state) {
 }
 BENCHMARK(BM_ListBankTsv)->Unit(benchmark::kMicrosecond);
 
-// A --set whose NAME is 100 KB long, refused with no name near it: what the
-// command line pays for an argument of any length before it says so.
-void BM_RefuseAHugeSettingName(benchmark::State& state) {
-  const std::vector<std::string> texts = {std::string(100'000, 'a') + "=1"};
+// A --set whose NAME, or VALUE, is 100 KB long: what the command line pays
+// for an argument of any length before it says why it is refused.
+void BM_RefuseAHugeSetting(benchmark::State& state) {
+  const std::string huge(100'000, 'a');
+  const std::vector<std::string> texts = {state.range(0) == 0 ? huge + "=1" : "WG Waveform=" + huge};
   for (auto _ : state) {
     try {
       ReadSettings(texts);
@@ -151,7 +152,7 @@ void BM_RefuseAHugeSettingName(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_RefuseAHugeSettingName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefuseAHugeSetting)->Arg(0)->Arg(1)->ArgNames({"value"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvanel
