@@ -58,28 +58,31 @@ bool ReceivedDump::Take(std::span<const std::uint8_t> message) {
 bool ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
   const bool framed = message.size() > Framing && message.back() == SysexEnd &&
                       std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; });
+  // The unit asked is still talking, whatever it says: the rest of an answer
+  // that nobody waits for any more comes before the answer to this one.
+  const bool unit_asked = !expected_ || message[2] == expected_->device;
   if (!framed) {
     ++ignored_[Broken];
-    return !expected_;
+    return unit_asked;
   }
   const std::uint32_t address = LinearAddress(message[5], message[6], message[7]);
   const std::span<const std::uint8_t> data = message.subspan(HeaderSize, message.size() - Framing);
   if (address + data.size() > AddressSpaceSize) {
     ++ignored_[Broken];
-    return !expected_;
+    return unit_asked;
   }
   if (expected_) {
     const auto last = static_cast<std::uint32_t>(address + data.size() - 1);
     const bool asked = std::any_of(expected_->ranges.begin(), expected_->ranges.end(), [&](const AddressRange& range) {
       return address >= range.first && last <= range.last;
     });
-    if (message[2] != expected_->device) {
+    if (!unit_asked) {
       ++ignored_[OtherUnit];
       return false;
     }
     if (!asked) {
       ++ignored_[Unasked];
-      return false;
+      return true;
     }
   }
   const std::uint8_t checksum = message[message.size() - 2];

@@ -41,7 +41,8 @@ class ReceivedDump {
 
   // One whole message as the MIDI system hands it over. True where it says
   // that the dump goes on: in a dump, any message but a real-time one; in an
-  // answer, one of the answer's, whole or not.
+  // answer, any DT1 message of the unit asked, kept or not, since the rest of
+  // an earlier answer comes before this one.
   bool Take(std::span<const std::uint8_t> message);
 
   // Every byte of first..first+size-1 has arrived.

@@ -176,14 +176,19 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>((i * 13 + 5) % 100);
   const AddressRange i14{SlotAddress(3), SlotAddress(3) + PatchSize - 1};
   const std::vector<Bytes> answer = AnswerOf(memory, i14.first, PatchSize);
-  // The rest of receive --request's answer, stopped by Ctrl-C: the special
-  // setup and the bank's first 1280 bytes, the last message half in I14.
-  std::vector<Bytes> leftover = AnswerOf(memory, InternalSpecialSetupAddress, SpecialSetupSize);
-  for (const Bytes& m : AnswerOf(memory, BankBaseAddress, 5 * 256)) leftover.push_back(m);
+  // The rest of receive --request's answer, stopped by Ctrl-C once the
+  // special setup had begun: more of it, then the bank from its 1024th byte
+  // on, the first message half in I14. It comes before the answer, for longer
+  // than the answer's pause: the instrument is still talking.
+  std::vector<Bytes> leftover = AnswerOf(memory, InternalSpecialSetupAddress + 1024, SpecialSetupSize - 1024);
+  for (const Bytes& m : AnswerOf(memory, BankBaseAddress + 1024, 256)) leftover.push_back(m);
+  for (const Bytes& m : AnswerOf(memory, i14.last + 1, BankBaseAddress + BankSize - i14.last - 1)) {
+    leftover.push_back(m);
+  }
   struct Case {
     const char* what;
     std::vector<Bytes> before;  // come before the answer
-    std::vector<Bytes> among;   // one after each message of the answer
+    std::vector<Bytes> among;   // after the answer's first message
     std::vector<std::string> ignored;
   };
   const Case cases[] = {
@@ -203,10 +208,20 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
     Asker asker({{i14}, DeviceId, seconds(2), seconds(2)});
     MidiTime now{0};
     Requests(asker, now);
-    for (const Bytes& message : c.before) asker.Received(message, now += WireTime(message.size()));
+    // As a driver hands them over: each when it came, the asker asked what
+    // next in between.
+    const auto arrive = [&](const Bytes& message) {
+      now += WireTime(message.size());
+      asker.Next(now);
+      asker.Received(message, now);
+    };
+    for (const Bytes& message : c.before) arrive(message);
+    EXPECT_FALSE(asker.Over());
     for (std::size_t k = 0; k < answer.size(); ++k) {
-      asker.Received(answer[k], now += WireTime(answer[k].size()));
-      if (k < c.among.size()) asker.Received(c.among[k], now += WireTime(c.among[k].size()));
+      arrive(answer[k]);
+      if (k == 0) {
+        for (const Bytes& message : c.among) arrive(message);
+      }
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
     EXPECT_EQ(asker.Ending(), Heard::All);
