@@ -23,6 +23,8 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const PatchPlace place = ParsePatch(arguments.plain[1]);
   const std::string name = CheckedPatchName(arguments.plain[2], "name");
 
+  // A file that is not there cannot be read, and is said so as any other.
+  if (!Exists(path)) ReadPatchFile(path);
   // Made, and the file locked, before it is read: what another orvanel-bank
   // writes meanwhile is read, never written over.
   ToolFile out(path, true);
