@@ -197,8 +197,9 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
     EXPECT_TRUE(Contains(joined, "into %LOCALAPPDATA%\\Orvanel\\backups: set LOCALAPPDATA to keep them elsewhere"))
         << text;
 #else
-    EXPECT_TRUE(Contains(joined, "into $XDG_DATA_HOME/orvanel/backups (~/.local/share/orvanel/backups where "
-                                 "XDG_DATA_HOME is not set): set XDG_DATA_HOME to keep them elsewhere"))
+    EXPECT_TRUE(Contains(joined,
+                         "into $XDG_DATA_HOME/orvanel/backups (~/.local/share/orvanel/backups where "
+                         "XDG_DATA_HOME is not set): set XDG_DATA_HOME to keep them elsewhere"))
         << text;
 #endif
     EXPECT_TRUE(Contains(joined, "The last 50 stay")) << text;

@@ -196,7 +196,9 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
        leftover,
        {},
        {std::to_string(leftover.size()) + " DT1 messages outside what was asked for"}},
-      {"unit 18 answers too", AnswerOf(memory, i14.first, PatchSize, DeviceId + 1), {},
+      {"unit 18 answers too",
+       AnswerOf(memory, i14.first, PatchSize, DeviceId + 1),
+       {},
        {"2 DT1 messages for other units"}},
       {"a message more, and unit 18's, among the answer",
        {},
@@ -270,7 +272,8 @@ TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
        {"message 6, offset 1210: writes only part of patch I14, 192 of its 384 bytes: 05 0A 40 - 05 0B 7F is left out",
         "writes 05 09 00 - 05 0A 3F besides the parts it backs up"}},
       {"unit 18's", Dt1Messages(SlotAddress(0), patches, DeviceId + 1), {"holds messages for unit 18"}},
-      {"I13 missing", Dt1Messages(SlotAddress(0), std::span(patches).first(2 * PatchSize)),
+      {"I13 missing",
+       Dt1Messages(SlotAddress(0), std::span(patches).first(2 * PatchSize)),
        {"holds nothing for 05 06 00 - 05 08 7F"}},
   };
   for (const Case& c : cases) {
@@ -324,8 +327,7 @@ TEST(MayHaveChanged, OnlyASendThatSentAndDidNotReadBackWhatWasThereBefore) {
     Asker backup({{{SlotAddress(0), SlotAddress(3) - 1}}, DeviceId, seconds(2), seconds(2)});
     RunAgainst(backup, jd800);
     ASSERT_EQ(backup.Ending(), Heard::All);
-    SendJob job(three, MidiTime(0),
-                c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
+    SendJob job(three, MidiTime(0), c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
     RunAgainst(job, jd800, c.stop_after);
     EXPECT_EQ(MayHaveChanged(job, backup.Answer().Memory()), c.changed);
   }
