@@ -123,8 +123,13 @@ std::string Numbered(std::uint64_t number) {
 
 }  // namespace
 
-std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes) {
-  const std::string nothing_sent = "; nothing sent: --no-backup sends without a backup";
+namespace {
+
+constexpr std::string_view NothingSent = "; nothing sent: --no-backup sends without a backup";
+
+// The backups folder, made where it is not there; the fault that keeps a
+// backup from being kept there, as what is wrong with it.
+fs::path ReadyFolder(const std::optional<std::string>& data_folder) {
   if (!data_folder) {
     throw FaultError(
         "the system names no data folder to keep a backup in: nothing sent; --no-backup sends without one");
@@ -133,11 +138,22 @@ std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<
   std::error_code error;
   fs::create_directories(folder, error);
   try {
-    if (error) {
-      // A file under its name, say: what is wrong with it, in its words.
-      Backups(folder);
-      throw FaultError(ToUtf8(folder) + ": " + error.message());
-    }
+    // A file under its name, say, or a loop of links: in its own words.
+    Backups(folder);
+  } catch (const CommandError& failure) {
+    throw FaultError(failure.what() + std::string(NothingSent));
+  }
+  if (error) throw FaultError(ToUtf8(folder) + ": " + error.message() + std::string(NothingSent));
+  return folder;
+}
+
+}  // namespace
+
+void ReadyBackups(const std::optional<std::string>& data_folder) { ReadyFolder(data_folder); }
+
+std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes) {
+  const fs::path folder = ReadyFolder(data_folder);
+  try {
     // One number for each backup, however many sends begin at once.
     const std::unique_ptr<FileLock> lock = LockToolFile(ToUtf8(folder));
     const std::vector<Backup> backups = Backups(folder);
@@ -149,7 +165,7 @@ std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<
     WriteToolFile(path, bytes, false);
     return path;
   } catch (const CommandError& failure) {
-    throw FaultError(failure.what() + nothing_sent);
+    throw FaultError(failure.what() + std::string(NothingSent));
   }
 }
 

@@ -17,6 +17,11 @@ namespace orvanel {
 
 inline constexpr std::size_t KeptBackups = 50;
 
+// Makes the backups folder where it is not there, before the JD-800 is
+// asked for a backup: a fault where there is no data folder or the backups
+// folder is none.
+void ReadyBackups(const std::optional<std::string>& data_folder);
+
 // Writes `bytes` as the newest backup, whole, and returns its path; the
 // oldest stay until PruneBackups. A fault where there is no data folder, or
 // the backup cannot be written there: then nothing is to be sent.

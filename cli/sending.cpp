@@ -130,6 +130,7 @@ void SendFile(Session& session, const Sending& sending) {
   std::optional<Asker> asked;  // what the JD-800 holds now
   std::vector<std::uint8_t> held;
   if (backup && ports.Input() != nullptr) {
+    ReadyBackups(session.DataFolder());
     held = TakeBackup(*link, ports.Output(), overwritten, device, session, asked);
   } else if (backup) {
     Note("no backup could be taken: " + PortText(ports.Output()) +

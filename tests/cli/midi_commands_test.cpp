@@ -673,7 +673,8 @@ TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) 
     const ToolRun run = Tool(arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
     EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "a backup was kept";
+    const std::filesystem::path backups = folder.Path() / "data" / "backups";
+    EXPECT_TRUE(!std::filesystem::exists(backups) || std::filesystem::is_empty(backups)) << "a backup was kept";
     const Bytes three = SeededPatches(3);
     EXPECT_EQ(
         session->Jd800().Read(BankBaseAddress, 3 * PatchSize) == Bytes(three.begin(), three.begin() + 3 * PatchSize),
@@ -1044,7 +1045,7 @@ TEST_F(MidiCommands, ABackupsFolderThatCannotBeReadIsSaid) {
   EXPECT_EQ(loop.exit_code, 1);
   EXPECT_EQ(loop.err, "orvanel-bank: " + backups + ": Too many levels of symbolic links\n");
 #endif
-  EXPECT_EQ(session->HeardByInstrument().size(), 1U);  // the backup's request alone
+  EXPECT_TRUE(session->HeardByInstrument().empty());
 }
 
 // A person at the terminal: asked which port of several, and whether to
