@@ -121,10 +121,6 @@ std::string Numbered(std::uint64_t number) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view NothingSent = "; nothing sent: --no-backup sends without a backup";
 
 // The backups folder, made where it is not there; the fault that keeps a
