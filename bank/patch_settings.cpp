@@ -218,6 +218,9 @@ bool IsNumber(std::string_view text) {
 // "6.0Hz" and "6.0"; "72 EP Hard" to "72"; "12" to "+12"; "+" to "+".
 bool Answers(std::string_view shown, std::string_view value) {
   value = Trimmed(value);
+  // Compact takes out at most one blank after each digit: a value more than
+  // twice as long as `shown` is none of its forms, and costs nothing more.
+  if (value.size() > 2 * shown.size() + 2) return false;
   if (value.size() > 1 && value[0] == '+' && value[1] >= '0' && value[1] <= '9') value.remove_prefix(1);
   if (SameLetters(Compact(shown), Compact(value))) return true;
   const std::size_t blank = shown.find(' ');

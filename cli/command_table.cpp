@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/nearest.h"
+#include "cli/backups.h"
 
 namespace orvanel {
 
@@ -50,6 +51,23 @@ void AppendUsage(std::string& out, const Command& command, bool& first) {
   }
 }
 
+// `text` in lines of at most 80 characters, broken at blanks.
+std::string Wrapped(const std::string& text) {
+  constexpr std::size_t Width = 80;
+  std::string out;
+  std::size_t line_start = 0;
+  std::size_t word = 0;
+  while (word < text.size()) {
+    std::size_t end = text.find(' ', word);
+    if (end == std::string::npos) end = text.size();
+    if (word != 0) out += out.size() - line_start + 1 + (end - word) > Width ? '\n' : ' ';
+    if (out.back() == '\n') line_start = out.size();
+    out.append(text, word, end - word);
+    word = end + 1;
+  }
+  return out + "\n";
+}
+
 std::string OptionForm(const Option& option) {
   std::string form(option.name);
   if (!option.value.empty()) form.append(" ").append(option.value);
@@ -90,6 +108,7 @@ std::string HelpText() {
     out.append(command->summary).append("\n");
   }
   out += "\norvanel-bank COMMAND --help explains the command's options.\n\n";
+  out += Wrapped(BackupsHelp()) + "\n";
   out += ExitCodes;
   return out;
 }
@@ -106,6 +125,8 @@ std::string CommandHelpText(const Command& command) {
     const std::string form = OptionForm(*option);
     out.append("  ").append(form).append(width + 2 - form.size(), ' ').append(option->help).append("\n");
   }
+  // Appended, not added: g++ 12 warns wrongly of overflow in "\n" + string.
+  if (command.more != nullptr) out.append("\n").append(Wrapped(command.more()));
   out += "\n";
   out += ExitCodes;
   return out;

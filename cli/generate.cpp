@@ -62,11 +62,11 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
   const PatchSettings settings = ReadSetOptions(arguments.Values(SetOption));
   std::optional<PatchVariation> variation;
+  if (from) variation.emplace(ReadAmount(arguments, AmountOption), ReadLocks(arguments, KeepOption));
+  // Made, and FILE locked, before the source is read, which may be FILE.
+  ToolFile file(path, arguments.Has(ForceOption));
   std::optional<Source> source;
-  if (from) {
-    variation.emplace(ReadAmount(arguments, AmountOption), ReadLocks(arguments, KeepOption));
-    source = ReadSource(*from, true);
-  }
+  if (from) source = ReadSource(*from, true);
 
   const std::uint64_t used = seed.value_or(ClockSeed());
   Bank bank{};
@@ -92,7 +92,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
     const PatchFile* const files[] = {&source->file};
     device = DeviceIdOf(files, std::nullopt, nullptr);
   }
-  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank, device), arguments.Has(ForceOption));
+  file.Write(Dt1Messages(BankBaseAddress, bank, device));
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
   if (!std::cout)

@@ -36,6 +36,11 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::string> given =
       from_sound ? std::nullopt : std::optional(CheckedPatchName(arguments.plain[2], "name"));
 
+  // A file that is not there cannot be read, and is said so as any other.
+  if (!Exists(path)) ReadPatchFile(path);
+  // Made, and the file locked, before it is read: what another orvanel-bank
+  // writes meanwhile is read, never written over.
+  ToolFile out(path, true);
   std::vector<std::uint8_t> bytes;
   const PatchFile file = ReadPatchFile(path, &bytes);
   const FilePatch& patch = file.Patch(place);
@@ -44,7 +49,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   // Every message that writes the name says the new one, and nothing else of
   // the file changes; the file is replaced whole, in one step, or not at all.
   OverwriteDt1Data(bytes, place.Address(), named);
-  WriteToolFile(path, bytes, true);
+  out.Write(bytes);
   std::cout << place.Text() << "  " << ShownPatchName(named) << "  was "
             << WithoutTrailingBlanks(ShownPatchName(patch.image)) << "\n";
   return ExitOk;

@@ -13,6 +13,7 @@
 #include "cli/sysex_file.h"
 #include "cli/transfers.h"
 #include "midi/asker.h"
+#include "midi/backup.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
 #include "midi/sysex_messages.h"
@@ -21,13 +22,14 @@
 namespace orvanel {
 namespace {
 
-// Asks the JD-800 for all that `parts` will overwrite and keeps it as a
-// backup: nothing goes out that it has not answered.
-std::string TakeBackup(PortLink& link, const MidiPort& output, const std::vector<WrittenPart>& parts,
-                       std::uint8_t device, Session& session, std::optional<Asker>& asker) {
+// Asks the JD-800 for all that `parts` will overwrite and checks its answer
+// as a backup: nothing goes out that it has not answered whole and sound.
+std::vector<std::uint8_t> TakeBackup(PortLink& link, const MidiPort& output, const std::vector<WrittenPart>& parts,
+                                     std::uint8_t device, Session& session, std::optional<Asker>& asker) {
   std::cerr << "Backing up what the JD-800 holds there, through " << PortText(output) << " (Ctrl-C stops).\n";
   asker.emplace(Asking{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
   RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
+  for (const std::string& line : asker->Answer().Ignored()) Note("ignored " + line);
   const std::string nothing_sent = ": nothing sent";
   switch (asker->Ending()) {
     case Heard::All:
@@ -44,8 +46,37 @@ std::string TakeBackup(PortLink& link, const MidiPort& output, const std::vector
     case Heard::Refused:
       throw FaultError(asker->Refusal() + nothing_sent);
   }
-  return KeepBackup(session.DataFolder(), asker->Answer().KeptInAddressOrder());
+  std::vector<std::uint8_t> bytes = asker->Answer().KeptInAddressOrder();
+  const std::vector<std::string> faults = BackupFaults(bytes, asker->Wanted(), device);
+  if (!faults.empty()) {
+    std::string text = "the JD-800's answer is no sound backup: " + faults.front();
+    if (faults.size() > 1) text += " (and " + std::to_string(faults.size() - 1) + " more)";
+    throw FaultError(text + nothing_sent + "; --no-backup sends without a backup");
+  }
+  return bytes;
 }
+
+// The backup kept for a send: it stays where the send may have changed the
+// instrument, the oldest beyond the last 50 then going; where it changed
+// nothing, it goes, and the backup before is the latest again.
+class KeptFor {
+ public:
+  KeptFor(Session& session, std::string path, const Asker& held)
+      : session_(session), path_(std::move(path)), held_(held) {}
+  void Settle(const SendJob& job) const {
+    if (MayHaveChanged(job, held_.Answer().Memory())) {
+      PruneBackups(session_.DataFolder());
+      return;
+    }
+    DropBackup(path_);
+    Note("nothing on the JD-800 changed: " + path_ + " is removed, and undo puts back the backup before it");
+  }
+
+ private:
+  Session& session_;
+  std::string path_;
+  const Asker& held_;
+};
 
 }  // namespace
 
@@ -97,25 +128,39 @@ void SendFile(Session& session, const Sending& sending) {
   const std::unique_ptr<PortLink> link = ports.Connect(sending.own_name);
 
   std::optional<Asker> asked;  // what the JD-800 holds now
-  std::string kept;
+  std::vector<std::uint8_t> held;
   if (backup && ports.Input() != nullptr) {
-    kept = TakeBackup(*link, ports.Output(), overwritten, device, session, asked);
+    ReadyBackups(session.DataFolder());
+    held = TakeBackup(*link, ports.Output(), overwritten, device, session, asked);
   } else if (backup) {
     Note("no backup could be taken: " + PortText(ports.Output()) +
          " has no input beside it (--in-port names one); to keep what the JD-800 holds, back it up first with "
          "orvanel-bank receive backup.syx --request");
   }
-  if (asks) say_what(asked ? &asked->Answer() : nullptr);
-  if (!kept.empty()) std::cerr << "Backed up in " << kept << ": orvanel-bank undo puts it back.\n";
   if (asks) {
+    say_what(asked ? &asked->Answer() : nullptr);
     std::cerr << "The JD-800 takes them only with its memory protect off.\n";
     const std::optional<std::string> answer = session.Ask("Send to " + PortText(ports.Output()) + "? [y/N] ");
     if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
   }
+  // A backup only once something goes: one declined, or refused before, is
+  // never the latest.
+  std::optional<KeptFor> kept;
+  if (!held.empty()) {
+    const std::string path = KeepBackup(session.DataFolder(), held);
+    std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
+    kept.emplace(session, path, *asked);
+  }
   std::optional<ReadBack> read_back;
   if (sending.verify) read_back = ReadBack{device, sending.retry};
   SendJob job(std::move(bytes), sending.interval, read_back);
-  RunSendJob(job, *link, ports.Output(), session, true);
+  try {
+    RunSendJob(job, *link, ports.Output(), session, true);
+  } catch (...) {
+    if (kept) kept->Settle(job);
+    throw;
+  }
+  if (kept) kept->Settle(job);
 }
 
 }  // namespace orvanel

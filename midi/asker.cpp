@@ -4,7 +4,9 @@
 
 namespace orvanel {
 
-Asker::Asker(Asking asking) : asking_(std::move(asking)) { Ask(asking_.wanted); }
+Asker::Asker(Asking asking) : asking_(std::move(asking)), answer_(Expected{asking_.device, asking_.wanted}) {
+  Ask(asking_.wanted);
+}
 
 void Asker::Ask(std::vector<AddressRange> ranges) {
   ++asked_;

@@ -1,7 +1,9 @@
 // Asks the instrument for parts of its memory with data requests (RQ1) and
-// takes its answer. An answer can be lost on the way as a message can (a busy
-// MIDI system drops what comes in a late cycle): what did not come is asked
-// for again, up to TimesAsked in all, before the answer is judged.
+// takes its answer: DT1 messages of the unit asked, within what was asked
+// for, and nothing else that comes meanwhile. An answer can be lost on the
+// way as a message can (a busy MIDI system drops what comes in a late cycle):
+// what did not come is asked for again, up to TimesAsked in all, before the
+// answer is judged.
 #pragma once
 
 #include <cstdint>

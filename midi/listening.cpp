@@ -23,8 +23,7 @@ bool Listener::AllCame(const ReceivedDump& dump) const {
 }
 
 std::optional<ListenEnd> Listener::Take(std::span<const std::uint8_t> message, MidiTime at, ReceivedDump& dump) {
-  dump.Take(message);
-  if (!IsRealTime(message)) last_ = at;
+  if (dump.Take(message)) last_ = at;
   if (AllCame(dump)) return ListenEnd::Over;
   if (listening_.in_order && !listening_.wanted.empty() && dump.Holds(listening_.wanted.back().last, 1)) {
     return ListenEnd::TimedOut;

@@ -1,6 +1,7 @@
 // When listening to the instrument is over: what was asked for has come, its
 // answer has ended, it has been quiet for long enough, or nothing came at all.
-// Clock and active sensing never count as something that came.
+// Clock and active sensing never count as something that came, nor, while an
+// answer is awaited, anything but the asked unit's DT1 messages.
 #pragma once
 
 #include <chrono>

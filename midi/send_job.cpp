@@ -53,6 +53,9 @@ void SendJob::Judge() {
     const bool taken =
         whole && BytesAt(answer.Memory(), part.address, part.size) == BytesAt(sent_.Memory(), part.address, part.size);
     verdicts.push_back({part, taken ? Verdict::Taken : whole ? Verdict::NotTaken : Verdict::NoAnswer});
+    for (std::uint32_t at = part.address; whole && at < part.address + part.size; ++at) {
+      held_.Write(at, answer.Memory().At(at));
+    }
     if (!whole) unanswered_.push_back(part);
     if (whole && !taken) not_taken_.push_back(part);
   }

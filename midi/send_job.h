@@ -103,6 +103,9 @@ class SendJob : public Transfer {
   const std::vector<WrittenPart>& NotTaken() const { return not_taken_; }
   const std::vector<WrittenPart>& Unanswered() const { return unanswered_; }
   bool Retried() const { return retried_; }
+  // What the instrument held as it was read back: of each byte, what the last
+  // whole answer for its part said.
+  const AddressSpace& HeldWhenReadBack() const { return held_; }
   // `parts` as they were sent, once more: DT1 messages to the unit read back.
   std::vector<std::uint8_t> MessagesFor(std::span<const WrittenPart> parts) const;
 
@@ -121,6 +124,7 @@ class SendJob : public Transfer {
   std::vector<WrittenPart> not_taken_;
   std::vector<WrittenPart> unanswered_;
   bool retried_ = false;
+  AddressSpace held_;
   std::vector<News> news_;
   std::optional<End> end_;
   std::string refusal_;

@@ -187,6 +187,26 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   }
   EXPECT_TRUE(Contains(Tool({"receive", "--help"}).out, "(default: 10 s)"));
 
+  // Where the backups are, how many stay, and what moves them: in the help,
+  // and in the commands' that take them, from which the manual page is made.
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"help"}, {"help", "undo"}, {"send", "--help"}}) {
+    const std::string text = Tool(asked).out;
+    std::string joined = std::regex_replace(text, std::regex("\n"), " ");
+#ifdef _WIN32
+    EXPECT_TRUE(Contains(joined, "into %LOCALAPPDATA%\\Orvanel\\backups: set LOCALAPPDATA to keep them elsewhere"))
+        << text;
+#else
+    EXPECT_TRUE(Contains(joined,
+                         "into $XDG_DATA_HOME/orvanel/backups (~/.local/share/orvanel/backups where "
+                         "XDG_DATA_HOME is not set): set XDG_DATA_HOME to keep them elsewhere"))
+        << text;
+#endif
+    EXPECT_TRUE(Contains(joined, "The last 50 stay")) << text;
+  }
+  // undo always reads back: nothing of its is "with --verify".
+  EXPECT_FALSE(Contains(Tool({"help", "undo"}).out, "--verify"));
+
   std::ifstream guide_file(ORVANEL_USING_GUIDE);
   const std::string guide{std::istreambuf_iterator<char>(guide_file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(CommandsIn(guide, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)

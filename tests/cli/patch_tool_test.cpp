@@ -538,6 +538,8 @@ TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
   broken[20] ^= 1;
   WriteBytes(Path("broken.syx"), broken);
   WriteBytes(Path("unit32.syx"), Dt1Messages(SlotAddress(0), SlotOf(bank, 0), 0x1F));
+  WriteBytes(Path("units17and18.syx"), Concatenated({Dt1Messages(SlotAddress(0), SlotOf(bank, 0)),
+                                                     Dt1Messages(SlotAddress(1), SlotOf(bank, 1), 0x11)}));
   struct Refusal {
     std::vector<std::string> arguments;
     std::string says;
@@ -558,6 +560,14 @@ TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
        "merge: " + Path("unit32.syx") +
            " is for unit 32, and --append keeps it so: --device-id would make it a file "
            "for two units\n"},
+      {{"merge", Path("units17and18.syx"), Path("bank.syx") + ":I13", "--append", "--device-id", "17"},
+       "merge: " + Path("units17and18.syx") +
+           " is for units 17 and 18, and --append keeps all it holds: add to a file for one unit (merge --device-id "
+           "N writes its patches into one)\n"},
+      {{"merge", Path("units17and18.syx"), Path("bank.syx") + ":I13", "--append"},
+       "merge: " + Path("units17and18.syx") +
+           " is for units 17 and 18, and --append keeps all it holds: add to a file for one unit (merge --device-id "
+           "N writes its patches into one)\n"},
       {{"merge", keepers, Path("bank.syx") + ":I11", "--append", "--at", "I20"},
        "merge: --append writes after the last patch OUT holds, --at from a slot: give one\n"},
   };

@@ -7,10 +7,14 @@
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
 #include "midi/asker.h"
+#include "midi/backup.h"
 #include "midi/dump_receiver.h"
 #include "midi/midi_ports.h"
 #include "midi/paced_sender.h"
+#include "midi/send_job.h"
 #include "midi/transfer_driver.h"
+#include "midi/written_parts.h"
+#include "support/virtual_jd800.h"
 
 namespace orvanel {
 namespace {
@@ -152,6 +156,180 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
     EXPECT_EQ(asker.Ending(), Heard::Short);
     ASSERT_EQ(asker.Missing().size(), 1U);
     EXPECT_EQ(asker.Missing().front().first, BankBaseAddress + 256);
+  }
+}
+
+// The answer of unit `device` to a request for `size` bytes from `address`,
+// of what `memory` holds there, as the instrument sends it.
+std::vector<Bytes> AnswerOf(const Bytes& memory, std::uint32_t address, std::size_t size,
+                            std::uint8_t device = DeviceId) {
+  std::vector<Bytes> messages;
+  const Bytes all = Dt1Messages(address, std::span(memory).subspan(address, size), device);
+  for (const SysexMessage m : SplitMessages(all)) messages.emplace_back(m.begin(), m.end());
+  return messages;
+}
+
+// What comes while a backup of I14 is asked for, besides its answer: the
+// answer keeps I14 alone, of unit 17 alone, and the backup is sound.
+TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
+  Bytes memory(AddressSpaceSize);
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>((i * 13 + 5) % 100);
+  const AddressRange i14{SlotAddress(3), SlotAddress(3) + PatchSize - 1};
+  const std::vector<Bytes> answer = AnswerOf(memory, i14.first, PatchSize);
+  // The rest of receive --request's answer, stopped by Ctrl-C once the
+  // special setup had begun: more of it, then the bank from its 1024th byte
+  // on, the first message half in I14. It comes before the answer, for longer
+  // than the answer's pause: the instrument is still talking.
+  std::vector<Bytes> leftover = AnswerOf(memory, InternalSpecialSetupAddress + 1024, SpecialSetupSize - 1024);
+  for (const Bytes& m : AnswerOf(memory, BankBaseAddress + 1024, 256)) leftover.push_back(m);
+  for (const Bytes& m : AnswerOf(memory, i14.last + 1, BankBaseAddress + BankSize - i14.last - 1)) {
+    leftover.push_back(m);
+  }
+  struct Case {
+    const char* what;
+    std::vector<Bytes> before;  // come before the answer
+    std::vector<Bytes> among;   // after the answer's first message
+    std::vector<std::string> ignored;
+  };
+  const Case cases[] = {
+      {"the rest of an earlier answer",
+       leftover,
+       {},
+       {std::to_string(leftover.size()) + " DT1 messages outside what was asked for"}},
+      {"unit 18 answers too",
+       AnswerOf(memory, i14.first, PatchSize, DeviceId + 1),
+       {},
+       {"2 DT1 messages for other units"}},
+      {"a message more, and unit 18's, among the answer",
+       {},
+       {AnswerOf(memory, SlotAddress(4), PatchSize).front(), AnswerOf(memory, i14.first, 256, DeviceId + 1).front()},
+       {"1 DT1 message for another unit", "1 DT1 message outside what was asked for"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Asker asker({{i14}, DeviceId, seconds(2), seconds(2)});
+    MidiTime now{0};
+    Requests(asker, now);
+    // As a driver hands them over: each when it came, the asker asked what
+    // next in between.
+    const auto arrive = [&](const Bytes& message) {
+      now += WireTime(message.size());
+      asker.Next(now);
+      asker.Received(message, now);
+    };
+    for (const Bytes& message : c.before) arrive(message);
+    EXPECT_FALSE(asker.Over());
+    for (std::size_t k = 0; k < answer.size(); ++k) {
+      arrive(answer[k]);
+      if (k == 0) {
+        for (const Bytes& message : c.among) arrive(message);
+      }
+    }
+    EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
+    EXPECT_EQ(asker.Ending(), Heard::All);
+    const Bytes kept = asker.Answer().KeptInAddressOrder();
+    EXPECT_EQ(kept, Dt1Messages(i14.first, std::span(memory).subspan(i14.first, PatchSize)));
+    EXPECT_EQ(BackupFaults(kept, std::vector{i14}, DeviceId), std::vector<std::string>{});
+    EXPECT_EQ(asker.Answer().Ignored(), c.ignored);
+  }
+
+  // Only another unit answers: no answer at all.
+  Asker asker({{i14}, DeviceId, seconds(2), seconds(2)});
+  MidiTime now{0};
+  Requests(asker, now);
+  for (const Bytes& message : AnswerOf(memory, i14.first, PatchSize, DeviceId + 1)) {
+    asker.Received(message, now += WireTime(message.size()));
+  }
+  const Step step = asker.Next(now);
+  ASSERT_EQ(step.kind, Step::Kind::Wait);
+  EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
+  EXPECT_EQ(asker.Ending(), Heard::Nothing);
+}
+
+// A backup is checked before it is kept: what check finds in a file, another
+// unit, what was not asked for, what was asked for and is not there.
+TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
+  const Bytes patches(3 * PatchSize, 0x2A);
+  const AddressRange asked{SlotAddress(0), SlotAddress(3) - 1};
+  const Bytes sound = Dt1Messages(SlotAddress(0), patches);
+  Bytes wrong_checksum = sound;
+  wrong_checksum[264] ^= 0x01;
+  const Bytes half_i14 = Dt1Messages(SlotAddress(3), Bytes(PatchSize / 2, 1));
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"as asked", sound, {}},
+      {"a wrong checksum", wrong_checksum, {"message 1, offset 264: checksum hex 7A, expected hex 7B"}},
+      {"half of I14 besides",
+       [&] {
+         Bytes bytes = sound;
+         bytes.insert(bytes.end(), half_i14.begin(), half_i14.end());
+         return bytes;
+       }(),
+       {"message 6, offset 1210: writes only part of patch I14, 192 of its 384 bytes: 05 0A 40 - 05 0B 7F is left out",
+        "writes 05 09 00 - 05 0A 3F besides the parts it backs up"}},
+      {"unit 18's", Dt1Messages(SlotAddress(0), patches, DeviceId + 1), {"holds messages for unit 18"}},
+      {"I13 missing",
+       Dt1Messages(SlotAddress(0), std::span(patches).first(2 * PatchSize)),
+       {"holds nothing for 05 06 00 - 05 08 7F"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BackupFaults(c.bytes, std::vector{asked}, DeviceId), c.faults);
+  }
+}
+
+// A link to the virtual JD-800 in virtual time, for a transfer driven by hand:
+// what it sends lands, and the instrument's answers come at the wire's pace.
+void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, std::size_t stop_after = SIZE_MAX) {
+  MidiTime now{0};
+  std::size_t sent = 0;
+  for (Step step = transfer.Next(now); step.kind != Step::Kind::Done; step = transfer.Next(now)) {
+    now = std::max(now, step.at);
+    if (step.kind == Step::Kind::Wait) continue;
+    if (sent++ == stop_after) {
+      transfer.Stop(StopCause::Interrupted);
+      continue;
+    }
+    const std::vector<Bytes> answers = jd800.Receive(step.message);
+    transfer.Sent(now);
+    for (const Bytes& answer : answers) transfer.Received(answer, now += WireTime(answer.size()));
+  }
+}
+
+// A send changed nothing where it sent nothing, or read back what the
+// instrument held before: its backup is then none.
+TEST(MayHaveChanged, OnlyASendThatSentAndDidNotReadBackWhatWasThereBefore) {
+  const Bytes three = Dt1Messages(SlotAddress(0), Bytes(3 * PatchSize, 0x2A));
+  const Bytes held(3 * PatchSize, 0x11);
+  struct Case {
+    const char* what;
+    bool memory_protect;
+    bool read_back;
+    std::size_t stop_after;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"stopped before the first message", false, true, 0, false},
+      {"memory protect, read back", true, true, SIZE_MAX, false},
+      {"memory protect, not read back", true, false, SIZE_MAX, true},
+      {"taken, read back", false, true, SIZE_MAX, true},
+      {"stopped half way", false, true, 2, true},
+      {"stopped half way with memory protect", true, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::VirtualJd800 jd800({.memory_protect = c.memory_protect});
+    jd800.Load(SlotAddress(0), held);
+    Asker backup({{{SlotAddress(0), SlotAddress(3) - 1}}, DeviceId, seconds(2), seconds(2)});
+    RunAgainst(backup, jd800);
+    ASSERT_EQ(backup.Ending(), Heard::All);
+    SendJob job(three, MidiTime(0), c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
+    RunAgainst(job, jd800, c.stop_after);
+    EXPECT_EQ(MayHaveChanged(job, backup.Answer().Memory()), c.changed);
   }
 }
 

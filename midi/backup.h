@@ -1,0 +1,32 @@
+// A backup before a send: the instrument's answer for all that the send will
+// replace. It is kept only when it is sound: valid as check finds a file, for
+// the unit asked, with all that was asked for and nothing else. And it is a
+// backup only once the send may have changed something: a send that sent
+// nothing, or that read back what the instrument held before, leaves the
+// latest backup the latest.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bank/address_space.h"
+#include "bank/addresses.h"
+#include "midi/send_job.h"
+
+namespace orvanel {
+
+// What keeps `bytes` from being a backup of `wanted` for the unit `device`,
+// one line each: the faults check finds ("message 4, offset 1062: checksum
+// ..."), messages for another unit, what it writes besides `wanted`, what of
+// `wanted` it does not hold. None: it is one.
+std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
+                                      std::uint8_t device);
+
+// Whether `job` may have changed what the instrument held, `before`, in the
+// internal parts it writes: it handed something over, and did not read each
+// of them back as it was before.
+bool MayHaveChanged(const SendJob& job, const AddressSpace& before);
+
+}  // namespace orvanel
