@@ -51,6 +51,8 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::string> before_text = arguments.Value(BeforeOption);
   if (before_text && before_text->empty()) throw BadValue(BeforeOption);  // an unset variable, most likely
 
+  // Made, and OUT locked, before the picks are read, which may be OUT.
+  ToolFile file(out, arguments.Has(ForceOption));
   std::vector<Source> picks;
   for (auto pick = arguments.plain.begin() + 1; pick != arguments.plain.end(); ++pick) picks.push_back(ReadPick(*pick));
   std::optional<Source> before;
@@ -84,7 +86,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   for (const ClimbCandidate& candidate : round) {
     patches.insert(patches.end(), candidate.image.begin(), candidate.image.end());
   }
-  WriteToolFile(out, Dt1Messages(SlotAddress(0), patches, device), arguments.Has(ForceOption));
+  file.Write(Dt1Messages(SlotAddress(0), patches, device));
   for (std::size_t k = 0; k < RoundSize; ++k) std::cout << PatchNumber(k) << "  " << round[k].origin << "\n";
   std::cout << "seed " << inputs.seed << std::endl;
   // The round is written; its seed must not be lost with the output.
