@@ -1,5 +1,5 @@
 // The core as web/bindings.cpp and web/transfer_bindings.cpp give it to the
-// page.
+// page; tests/web/core.test.mjs holds it against the core itself.
 
 /** Bytes the core made: a copy of its own, out of the core's memory. */
 type Bytes = Uint8Array<ArrayBuffer>;
