@@ -277,3 +277,36 @@ describe('core.d.ts', () => {
     assert.throws(() => declared(declarations.replace('interface CorePatch {', 'interface CorePatch {{')), /core\.d\.ts does not compile/);
   });
 });
+
+describe('Transfer.stop', () => {
+  test('stops a transfer for each cause the page gives, and throws for any other, naming it, with nothing stopped', async () => {
+    const seen = await page.evaluate(() => {
+      const core = /** @type {any} */ (window).core;
+      const message = new Uint8Array([0xf0, 0x41, 0x10, 0x3d, 0x12, 0xf7]);
+      const results = [];
+      for (const cause of ['interrupted', 'port-gone', 'refused', 'paused', '']) {
+        const sender = new core.PacedSender(message, 10);
+        let thrown = '';
+        try {
+          sender.stop(cause, 'the words');
+        } catch (error) {
+          thrown = `${error.constructor.name}: ${error.message}`;
+        }
+        const next = sender.next(0).kind;
+        if (next === 'send') sender.sent(0);
+        const end = sender.next(1e9).kind;
+        results.push({ cause, thrown, next, end, ending: sender.ending(), refusal: sender.refusal() });
+        sender.delete();
+      }
+      return results;
+    });
+    const going = { next: 'send', end: 'done', ending: 'done', refusal: '' };
+    assert.deepEqual(seen, [
+      { cause: 'interrupted', thrown: '', next: 'done', end: 'done', ending: 'interrupted', refusal: 'the words' },
+      { cause: 'port-gone', thrown: '', next: 'done', end: 'done', ending: 'port-gone', refusal: 'the words' },
+      { cause: 'refused', thrown: '', next: 'done', end: 'done', ending: 'refused', refusal: 'the words' },
+      { cause: 'paused', thrown: "RangeError: a transfer stops as interrupted, port-gone or refused, not as 'paused'", ...going },
+      { cause: '', thrown: "RangeError: a transfer stops as interrupted, port-gone or refused, not as ''", ...going },
+    ]);
+  });
+});

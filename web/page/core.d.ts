@@ -62,6 +62,7 @@ interface Transfer extends CoreObject {
   next(now: number): TransferStep;
   sent(at: number): void;
   received(bytes: Uint8Array, at: number): void;
+  /** Throws a RangeError, and stops nothing, for a cause it does not know. */
   stop(cause: StopCause, text: string): void;
 }
 
