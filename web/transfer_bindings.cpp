@@ -16,6 +16,7 @@
 
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "midi/asker.h"
 #include "midi/paced_sender.h"
 #include "midi/replacing.h"
@@ -87,10 +88,18 @@ constexpr std::pair<std::string_view, StopCause> Causes[] = {
     {"refused", StopCause::Refused},
 };
 
+// A cause of the page's that the machines do not know is a fault of the
+// page's: said at once, with nothing stopped.
 void Stop(Transfer& transfer, const std::string& cause, const std::string& text) {
   for (const auto& [name, each] : Causes) {
-    if (name == cause) transfer.Stop(each, text);
+    if (name == cause) {
+      transfer.Stop(each, text);
+      return;
+    }
   }
+  std::vector<std::string> known;
+  for (const auto& [name, each] : Causes) known.emplace_back(name);
+  val::global("RangeError").new_("a transfer stops as " + Listed(known, " or ") + ", not as '" + cause + "'").throw_();
 }
 
 Microseconds IntervalOf(double ms) { return Microseconds(std::llround(ms * 1000)); }

@@ -1,4 +1,5 @@
-// The core as web/bindings.cpp gives it to the page.
+// The core as web/bindings.cpp and web/transfer_bindings.cpp give it to the
+// page; tests/web/core.test.mjs holds it against the core itself.
 
 /** Bytes the core made: a copy of its own, out of the core's memory. */
 type Bytes = Uint8Array<ArrayBuffer>;
@@ -47,13 +48,22 @@ type TransferStep =|{
   at: number
 };
 
+/** What every object of the core's classes has. */
+interface CoreObject {
+  /** Frees it: the core's memory is not the garbage collector's. */
+  delete(): void;
+}
+
+/** Why a transfer was stopped: by the user, by the port going away, by the browser refusing a message. */
+type StopCause = 'interrupted'|'port-gone'|'refused';
+
 /** One of midi/'s machines, its times in milliseconds of performance.now(). */
-interface Transfer {
+interface Transfer extends CoreObject {
   next(now: number): TransferStep;
   sent(at: number): void;
   received(bytes: Uint8Array, at: number): void;
-  stop(cause: 'interrupted'|'port-gone'|'refused', text: string): void;
-  delete(): void;
+  /** Throws a RangeError, and stops nothing, for a cause it does not know. */
+  stop(cause: StopCause, text: string): void;
 }
 
 type SenderEnding = 'done'|'interrupted'|'port-gone'|'refused';
@@ -184,15 +194,21 @@ interface OrvanelCore {
   answerProblem(asker: Asker, device: number): string;
   /** Why a kept backup cannot go back: a valid file of one unit, writing only what a backup holds; or "". */
   backupProblem(bytes: Uint8Array): string;
-  PacedSender: new(bytes: Uint8Array, intervalMs: number) => PacedSender;
+  // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
+  Transfer: {prototype: Transfer};
+  PacedSender: {new(bytes: Uint8Array, intervalMs: number): PacedSender; prototype: PacedSender};
   Asker: {
     /** The internal special setup and the internal bank, as orvanel-bank receive --request asks. */
     forMemory(device: number): Asker;
     /** What a valid file replaces. */
     forReplaced(file: Uint8Array, device: number): Asker;
+    prototype: Asker;
   };
-  /** A valid file, each message to unit `device`; read back from it when asked. */
-  SendJob: new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean) => SendJob;
+  SendJob: {
+    /** A valid file, each message to unit `device`; read back from it when asked. */
+    new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;
+    prototype: SendJob;
+  };
 }
 
 /** The factory that Emscripten's -sMODULARIZE script defines. */

@@ -7,10 +7,12 @@
 // patch; a send that changed nothing leaves the latest as it was. Retry sends
 // again what did not take; Undo checks the latest backup and puts it back
 // the same way; Back up saves the JD-800's memory as a file. The machines are
-// the core's, and so are the words: the command line's.
+// the core's, and so are the words: the command line's. What it says as a
+// transfer goes is shown in transfer_dialog.js's dialog.
 import {Backups, OpenWaitMs} from './backups.js';
-import {byId, download, element} from './dom.js';
+import {byId, download} from './dom.js';
 import {drive} from './transfer.js';
+import {TransferDialog} from './transfer_dialog.js';
 
 /**
  * @typedef {import('./transfer.js').Wire} Wire
@@ -43,58 +45,31 @@ export class SendPanel {
     this.status = byId('send-status', HTMLElement);
     this.backupsNote = byId('backups-note', HTMLElement);
 
-    this.dialog = byId('transfer', HTMLDialogElement);
-    this.title = byId('transfer-title', HTMLElement);
-    this.stepText = byId('transfer-step', HTMLElement);
-    this.progress = byId('transfer-progress', HTMLElement);
-    this.plan = byId('transfer-plan', HTMLElement);
-    this.planWhat = byId('plan-what', HTMLElement);
-    this.planRows = byId('plan-rows', HTMLTableSectionElement);
-    this.planBackup = byId('plan-backup', HTMLElement);
-    this.sentText = byId('transfer-sent', HTMLElement);
-    this.verdicts = byId('transfer-verdicts', HTMLElement);
-    this.outcome = byId('transfer-outcome', HTMLElement);
-    this.buttons = {
-      send: byId('transfer-send', HTMLButtonElement),
-      stop: byId('transfer-stop', HTMLButtonElement),
-      retry: byId('transfer-retry', HTMLButtonElement),
-      undo: byId('transfer-undo', HTMLButtonElement),
-      close: byId('transfer-close', HTMLButtonElement),
-    };
-
-    /** @type {AbortController | null} the transfer under way */
-    this.stopper = null;
     /** @type {Asked | null} what Send sends, once its backup is set aside */
     this.confirming = null;
     /** @type {Asked | null} what Retry sends, with the backup of a send that changed nothing */
     this.again = null;
-    /** @type {Map<string, string>} each part's verdict, by where */
-    this.lines = new Map();
+    this.dialog = new TransferDialog({
+      send: () => {
+        const asked = this.confirming;
+        this.confirming = null;
+        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.sending.name}…`));
+      },
+      retry: () => {
+        const again = this.again;
+        this.again = null;
+        if (again !== null) this.guarded(() => this.send(again, 'Sending once more what did not take…'));
+      },
+      undo: () => this.guarded(() => this.undo()),
+      closed: () => {
+        if (this.confirming !== null) this.say('Nothing sent.');
+        this.cancel();
+      },
+    });
 
     this.sendBankButton.addEventListener('click', () => this.sendBank());
     this.backUpButton.addEventListener('click', () => this.guarded(() => this.backUp()));
     byId('undo', HTMLButtonElement).addEventListener('click', () => this.guarded(() => this.undo()));
-    this.buttons.send.addEventListener('click', () => {
-      const asked = this.confirming;
-      this.confirming = null;
-      if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.sending.name}…`));
-    });
-    this.buttons.stop.addEventListener('click', () => this.stopper?.abort());
-    this.buttons.retry.addEventListener('click', () => {
-      const again = this.again;
-      this.again = null;
-      if (again !== null) this.guarded(() => this.send(again, 'Sending once more what did not take…'));
-    });
-    this.buttons.undo.addEventListener('click', () => this.guarded(() => this.undo()));
-    this.buttons.close.addEventListener('click', () => this.dialog.close());
-    // Escape closes, as Close does, but never under a transfer: Stop stops it.
-    this.dialog.addEventListener('cancel', (event) => {
-      if (this.stopper !== null) event.preventDefault();
-    });
-    this.dialog.addEventListener('close', () => {
-      if (this.confirming !== null) this.say('Nothing sent.');
-      this.cancel();
-    });
     this.showBackups();
   }
 
@@ -168,7 +143,7 @@ export class SendPanel {
 
   /** Says why nothing goes: in the dialog, when the user is there. @param {string} words */
   refuse(words) {
-    if (this.dialog.open) {
+    if (this.dialog.isOpen) {
       this.finish(words);
     } else {
       this.say(words);
@@ -188,10 +163,12 @@ export class SendPanel {
       await this.send({sending, backup: null}, `Sending ${name}…`);
       return;
     }
-    this.step('Backing up what the JD-800 holds there…');
+    this.dialog.step('Backing up what the JD-800 holds there…');
     const asker = this.core.Asker.forReplaced(bytes, ports.device);
     /** @type {Taken} */
     let backup;
+    /** @type {Replacement[]} */
+    let rows;
     try {
       await this.run(asker, ports, () => asker.progress());
       if (asker.ending() !== 'over') {
@@ -203,26 +180,16 @@ export class SendPanel {
         this.finish(`the JD-800's answer cannot be kept as a backup: ${problem}: nothing sent`);
         return;
       }
-      const rows = this.core.replacements(bytes, asker);
-      this.step('Keeping the backup in this browser…');
+      rows = this.core.replacements(bytes, asker);
+      this.dialog.step('Keeping the backup in this browser…');
       backup = await this.backups.take({taken: Date.now(), before: name, bytes: asker.answer()});
-      this.planWhat.textContent = `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`;
-      this.planRows.replaceChildren(...rows.map(
-          (row) => element('tr', {}, !row.patch ? [element('th', {scope: 'row', colspan: '4'}, [row.where])] : [
-            element('th', {scope: 'row'}, [row.where]),
-            element('td', {class: 'name'}, [row.held]),
-            element('td', {class: 'becomes'}, ['becomes']),
-            element('td', {class: 'name'}, [row.becomes]),
-          ])));
-      this.planBackup.textContent = PlanWords[backup.keeping];
     } finally {
       asker.delete();
     }
-    this.step('');
-    this.plan.hidden = false;
     this.confirming = {sending, backup};
-    this.showButtons(['send', 'close'], 'Cancel');
-    this.buttons.send.focus();
+    this.dialog.ask(
+        `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
+        PlanWords[backup.keeping]);
   }
 
   // A question left unanswered: its backup was never one.
@@ -242,8 +209,7 @@ export class SendPanel {
   async send(asked, doing) {
     const {sending, backup} = asked;
     const {bytes, ports} = sending;
-    this.plan.hidden = true;
-    this.step(doing);
+    this.dialog.sending(doing);
     if (backup !== null) await this.backups.keep(backup);
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
@@ -267,7 +233,7 @@ export class SendPanel {
     const ports = this.ports();
     if (ports === null) return;
     this.open('Back up the JD-800');
-    this.step('Asking the JD-800 for its memory…');
+    this.dialog.step('Asking the JD-800 for its memory…');
     const asker = this.core.Asker.forMemory(ports.device);
     try {
       await this.run(asker, ports, () => asker.progress());
@@ -292,30 +258,24 @@ export class SendPanel {
    * @param {() => string} progress
    */
   async run(transfer, ports, progress) {
-    const stopper = new AbortController();
-    this.stopper = stopper;
-    this.showButtons(['stop']);
+    const signal = this.dialog.start();
     try {
       await this.around.wire.take(() => drive(transfer, ports.output, {
                                     input: ports.input,
-                                    signal: stopper.signal,
-                                    onStep: () => {
-                                      this.progress.textContent = progress();
-                                    },
+                                    signal,
+                                    onStep: () => this.dialog.progress(progress()),
                                   }));
     } finally {
-      this.stopper = null;
-      this.progress.textContent = '';
+      this.dialog.stopped();
     }
   }
 
   /** @param {SendJobNews} news @param {Ports} ports */
   tell(news, ports) {
     if (news.kind === 'sent') {
-      this.sentText.textContent = `sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`;
+      this.dialog.sent(`sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`);
     } else if (news.kind === 'verdicts') {
-      for (const verdict of news.verdicts) this.lines.set(verdict.where, verdict.line);
-      this.verdicts.replaceChildren(...[...this.lines.values()].map((line) => element('li', {}, [line])));
+      this.dialog.verdicts(news.verdicts);
     }
   }
 
@@ -367,45 +327,17 @@ export class SendPanel {
 
   /** Opens the dialog afresh for a transfer called `title`. @param {string} title */
   open(title) {
-    this.title.textContent = title;
-    this.plan.hidden = true;
     this.cancel();
     this.again = null;
-    this.lines.clear();
-    for (const text of [this.stepText, this.progress, this.sentText, this.outcome]) text.textContent = '';
-    this.verdicts.replaceChildren();
-    this.planRows.replaceChildren();
-    if (!this.dialog.open) this.dialog.showModal();
+    this.dialog.open(title);
   }
 
-  /** @param {string} text */
-  step(text) {
-    this.stepText.textContent = text;
-  }
-
-  /** The transfer is over: `words` say how, here and in the panel. @param {string} words */
+  /** The transfer is over: `words` say how, in the dialog and in the panel. @param {string} words */
   async finish(words) {
-    this.step('');
-    this.outcome.textContent = words;
+    this.dialog.end(words);
     this.say(words);
     const backups = await this.backups.list();
-    /** @type {(keyof SendPanel['buttons'])[]} */
-    const shown = this.again === null ? [] : ['retry'];
-    if (backups.length > 0) shown.push('undo');
-    this.showButtons([...shown, 'close']);
-    // Enter goes on where a retry can mend; otherwise it closes, and undoes nothing.
-    (this.again === null ? this.buttons.close : this.buttons.retry).focus();
-  }
-
-  /**
-   * @param {(keyof SendPanel['buttons'])[]} shown
-   * @param {string} [closeWords] what Close is called
-   */
-  showButtons(shown, closeWords = 'Close') {
-    for (const [name, button] of Object.entries(this.buttons)) {
-      button.hidden = !shown.includes(/** @type {keyof SendPanel['buttons']} */ (name));
-    }
-    this.buttons.close.textContent = closeWords;
+    this.dialog.offer({retry: this.again !== null, undo: backups.length > 0});
   }
 
   /** @param {string} words */
