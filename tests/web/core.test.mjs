@@ -261,15 +261,18 @@ describe('core.d.ts', () => {
       change: "a method that every object has, which it does not",
       from: '  delete(): void;\n',
       to: '  delete(): void;\n  release(): void;\n',
-      found: ['Asker', 'PacedSender', 'SendJob', 'Transfer'].map(
-        (name) => `in core.d.ts, not in the core: ${name}#release: method(0)${EveryObjects}`,
-      ),
+      // Every bound class's object, as the core has them.
+      found: () =>
+        boundLines
+          .filter((line) => line.includes('#delete: method(0)'))
+          .map((line) => `in core.d.ts, not in the core: ${line.replace('#delete', '#release')}`),
     },
   ];
   for (const { change, from, to, found } of cases) {
     test(`names ${change}`, () => {
       assert.ok(declarations.includes(from), `core.d.ts has ${JSON.stringify(from)}`);
-      assert.deepEqual(differences(declared(declarations.replace(from, to)), boundLines).sort(), found.sort());
+      const expected = typeof found === 'function' ? found() : found;
+      assert.deepEqual(differences(declared(declarations.replace(from, to)), boundLines).sort(), expected.sort());
     });
   }
 

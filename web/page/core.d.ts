@@ -136,7 +136,7 @@ interface ClimbRound {
 type ClimbStep = ClimbRound|{problem: string, held?: boolean};
 
 /** A climb and its rounds; a seed "" takes one from the clock. */
-interface Climb {
+interface Climb extends CoreObject {
   /** The first round, from 1 to 3 patches, best first; any climb before is forgotten. */
   start(picks: Uint8Array[], amount: number, locks: string[], held: string[], seed: string): ClimbStep;
   /** The next round, from 1 to 3 candidates of this one (0 to 15), best first. */
@@ -147,7 +147,6 @@ interface Climb {
   back(): ClimbRound|null;
   /** The round now; null before the climb starts. */
   round(): ClimbRound|null;
-  delete(): void;
 }
 
 interface Replacement {
@@ -181,7 +180,6 @@ interface OrvanelCore {
   describe(patch: Uint8Array): string;
   /** A name of up to 16 characters from what it sounds like: "Kalimba Pluck"; "" for no patch. */
   nameFromSound(patch: Uint8Array): string;
-  Climb: new() => Climb;
   maxFileBytes: number;
   defaultIntervalMs: number;
   timesAsked: number;
@@ -204,6 +202,7 @@ interface OrvanelCore {
     forReplaced(file: Uint8Array, device: number): Asker;
     prototype: Asker;
   };
+  Climb: {new(): Climb; prototype: Climb};
   SendJob: {
     /** A valid file, each message to unit `device`; read back from it when asked. */
     new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;
