@@ -312,22 +312,11 @@ test('a Back up stopped short, then Send bank of I11 and I12: the backup holds I
   await outcome(page, 'stopped while backing up: nothing saved');
   await dialog(page).getByRole('button', { name: 'Close' }).click();
   // What is left of the memory's answer comes while I11 and I12 are asked
-  // for: an answer that holds more than was asked is never kept, and Send
-  // bank asks once more once it has passed.
+  // for: the answer keeps only what was asked, so the question comes at once.
   await page.getByRole('button', { name: 'Send bank' }).click();
   await waitForMessages(page, 3);
   await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.release());
-  const question = dialog(page).getByRole('button', { name: 'Send', exact: true });
-  const refused = dialog(page).locator('#transfer-outcome').getByText(/^the JD-800's answer cannot be kept as a backup: /);
-  await question.or(refused).waitFor();
-  if (await refused.isVisible()) {
-    assert.match((await refused.textContent()) ?? '', /: it writes 04 00 00 - .*, which was not asked: nothing sent$|: \d+ faults?(, the first)?: .*: nothing sent$/);
-    assert.deepEqual((await sentMessages(page)).filter((message) => message.bytes[4] === DT1), []);
-    assert.deepEqual(await stored(page), []);
-    await page.evaluate(() => new Promise((resolve) => /** @type {any} */ (window).midiStandIn.clock.at(performance.now() + 15_000, resolve)));
-    await dialog(page).getByRole('button', { name: 'Close' }).click();
-    await sendBank(page);
-  }
+  await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
   assert.deepEqual(await replacedRows(page), ['I11  Held I11  becomes  www.orvanel.org', 'I12  Held I12  becomes  www.orvanel.org']);
   const [backup] = await stored(page);
   assert.deepEqual(Uint8Array.from(backup.bytes), Uint8Array.from(messagesOf(heldBank.subarray(0, 2 * PatchSize), BankAddress)));
