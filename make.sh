@@ -223,12 +223,13 @@ case "${1:-}" in
     cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
-    # The page: its size, its start in headless Chromium, and GenerateBank
-    # in WebAssembly against native.
+    # The page: its size, its start in headless Chromium, GenerateBank in
+    # WebAssembly against native, and a climb judged by keys in real time.
     build_web
     cmake --build build/web --target generate_bank_bench virtual_jd800_web
     web_test_tools
     node bench/web.mjs
+    node bench/climb_page.mjs
     ;;
   web)
     install_missing $web_packages

@@ -1,11 +1,16 @@
 // The bank on show: its title, what check says of a file that was opened,
-// and its patches as a list, each with a star that keeps it.
+// and its patches as a list, each with a star that keeps it, what it sounds
+// like and, in a climb's round, where it came from and its pick's rank.
 import {byId, element} from './dom.js';
 import {PatchList} from './patch_list.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
- * @typedef {{play: () => void, keep: () => void}} Surroundings what the selected patch's actions do
+ * @typedef {object} Surroundings what the selected patch's actions do
+ * @property {() => void} play
+ * @property {() => void} keep keeps it, or lets it go (its star)
+ * @property {() => void} add keeps it, or leaves it kept (K)
+ * @property {(key: string) => boolean} key a key the list does not know (the climb's): whether it was used
  */
 
 export class BankPanel {
@@ -28,6 +33,11 @@ export class BankPanel {
         select(index);
         around.keep();
       },
+      keep: (index) => {
+        select(index);
+        around.add();
+      },
+      key: around.key,
     });
 
     shared.on('bank', () => {
@@ -37,10 +47,16 @@ export class BankPanel {
       this.showList(true);
     });
     shared.on('keepers', () => this.showList());
+    shared.on('picks', () => this.showList());
     shared.on('selection', () => {
       // A row shown selected already stays where the user scrolled it.
       if (this.list.selected !== this.selected()) this.list.highlight(this.selected());
     });
+  }
+
+  /** Puts the keyboard in the list. */
+  focus() {
+    this.list.list.focus();
   }
 
   /** The selected row of this list, or -1. */
@@ -67,12 +83,17 @@ export class BankPanel {
   showList(fromTop = false) {
     const bank = this.shared.bank;
     const keepers = this.shared.keepers;
-    const rows =
-        bank === null ? [] : bank.report.patches.map((patch) => ({
-                                                       slot: patch.place === 'temporary' ? 'temp' : patch.place,
-                                                       name: patch.name,
-                                                       marked: keepers.find(`${bank.key}:${patch.place}`) >= 0,
-                                                     }));
+    const picks = this.shared.picks;
+    const rows = bank === null ?
+        [] :
+        bank.report.patches.map(
+            (patch, index) => ({
+              slot: patch.place === 'temporary' ? 'temp' : patch.place,
+              name: patch.name,
+              marked: keepers.find(`${bank.key}:${patch.place}`) >= 0,
+              detail: [bank.origins?.[index], this.core.describe(patch.image)].filter(Boolean).join(' · '),
+              badge: picks.includes(index) ? String(picks.indexOf(index) + 1) : '',
+            }));
     this.list.show(rows, this.selected(), fromTop);
   }
 }

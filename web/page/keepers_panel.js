@@ -1,13 +1,14 @@
 // The keepers, as a list in the order the user gives them (dragged, or moved
-// with Alt+arrows and the Move buttons), each renamed as the JD-800 shows
-// names; Save keepers writes them as a file that puts them in I11, I12, ...
+// with Alt+arrows and the Move buttons), each with what it sounds like,
+// renamed as the JD-800 shows names or named from its sound; Save keepers
+// writes them as a file that puts them in I11, I12, ...
 // The list itself is keepers.js's, kept in this browser.
 import {byId, download} from './dom.js';
 import {PatchList} from './patch_list.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
- * @typedef {{play: () => void}} Surroundings what playing the selected patch does
+ * @typedef {{play: () => void, add: () => void}} Surroundings what playing and keeping the selected patch do
  */
 
 export class KeepersPanel {
@@ -23,6 +24,7 @@ export class KeepersPanel {
     this.moveDownButton = byId('move-down', HTMLButtonElement);
     this.nameField = byId('keeper-name', HTMLInputElement);
     this.renameButton = byId('rename', HTMLButtonElement);
+    this.nameFromSoundButton = byId('name-from-sound', HTMLButtonElement);
     this.nameProblem = byId('name-problem', HTMLElement);
     this.saveButton = byId('save-keepers', HTMLButtonElement);
     /** @param {number} index */
@@ -33,6 +35,10 @@ export class KeepersPanel {
         select(index);
         around.play();
       },
+      keep: (index) => {
+        select(index);
+        around.add();
+      },
       move: (from, to) => this.move(from, to),
     });
 
@@ -40,6 +46,12 @@ export class KeepersPanel {
     this.moveDownButton.addEventListener('click', () => this.moveSelected(1));
     byId('rename-form', HTMLFormElement).addEventListener('submit', (event) => {
       event.preventDefault();
+      this.rename();
+    });
+    this.nameFromSoundButton.addEventListener('click', () => {
+      const keeper = shared.keepers.items[this.selected()];
+      if (keeper === undefined) return;
+      this.nameField.value = core.nameFromSound(keeper.image);
       this.rename();
     });
     this.saveButton.addEventListener('click', () => {
@@ -65,6 +77,7 @@ export class KeepersPanel {
                                      slot: this.core.slotName(index),
                                      name: this.core.patchName(keeper.image),
                                      marked: false,
+                                     detail: this.core.describe(keeper.image),
                                    }));
     this.list.show(rows, this.selected());
     this.note.textContent = keepers.note();
@@ -86,6 +99,7 @@ export class KeepersPanel {
     this.moveDownButton.disabled = !chosen || at === this.shared.keepers.items.length - 1;
     this.nameField.disabled = !chosen;
     this.renameButton.disabled = !chosen;
+    this.nameFromSoundButton.disabled = !chosen;
     this.nameField.value = chosen && keeper !== undefined ? this.core.patchName(keeper.image).trimEnd() : '';
     this.nameProblem.textContent = '';
   }

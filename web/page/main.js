@@ -1,10 +1,11 @@
 // The page: make or open a bank, look at its patches, hear them on the
-// JD-800, breed variations, gather keepers and send banks. The core does
-// every byte; each part of the page is a panel of its own, and this wires
-// them together: what they share (shared.js) and the few calls one makes of
-// another, given as callbacks.
+// JD-800, breed variations, climb to a sound by ear, gather keepers and send
+// banks. The core does every byte; each part of the page is a panel of its
+// own, and this wires them together: what they share (shared.js) and the
+// few calls one makes of another, given as callbacks.
 import {BankPanel} from './bank.js';
 import {BreedPanel} from './breed.js';
+import {ClimbPanel} from './climb.js';
 import {byId} from './dom.js';
 import {KeepersPanel} from './keepers_panel.js';
 import {MakePanel} from './make.js';
@@ -24,9 +25,19 @@ function showPage(core) {
   // Auditions and sends take the way to the JD-800 in turn.
   const wire = new Wire();
   const patch = new PatchPanel(core, shared, {midi: midi.link, device, wire});
-  new BankPanel(core, shared, {play: () => patch.play(), keep: () => patch.toggleKeep()});
-  new KeepersPanel(core, shared, {play: () => patch.play()});
+  const bank = new BankPanel(core, shared, {
+    play: () => patch.play(),
+    keep: () => patch.toggleKeep(),
+    add: () => patch.add(),
+    key: (key) => climb.key(key),
+  });
+  new KeepersPanel(core, shared, {play: () => patch.play(), add: () => patch.add()});
   const breed = new BreedPanel(core, shared, recipe, {compare: (partner) => patch.compareWith(partner)});
+  const climb = new ClimbPanel(core, shared, recipe, {
+    play: () => patch.play(),
+    focusList: () => bank.focus(),
+    heldProblem: (problem) => breed.say(problem),
+  });
   const send = new SendPanel(core, {
     bank: () => shared.bank === null ? null : {
       name: shared.bank.saveName || shared.bank.title,

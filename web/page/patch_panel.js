@@ -134,15 +134,27 @@ export class PatchPanel {
       shared.keepersChanged(left === 0 ? null : {list: 'keepers', index: Math.min(selection.index, left - 1)});
       return;
     }
+    const at = keepers.find(patch.origin);
+    if (at < 0) {
+      this.add();
+      return;
+    }
+    keepers.remove(at);
+    shared.keepersChanged();
+  }
+
+  /** Keeps the selected patch of the bank; a patch kept already, or a keeper, stays as it is. */
+  add() {
+    const {shared} = this;
+    const keepers = shared.keepers;
+    const patch = shared.chosen();
+    if (patch === null || shared.selection?.list !== 'bank' || keepers.find(patch.origin) >= 0) return;
     const refused = shared.refusal(patch);
     if (refused !== '') {
       this.status.textContent = refused;
       return;
     }
-    const at = keepers.find(patch.origin);
-    if (at >= 0) {
-      keepers.remove(at);
-    } else if (!keepers.add(patch.image, patch.origin)) {
+    if (!keepers.add(patch.image, patch.origin)) {
       this.status.textContent = `The keepers bank is full: ${MaxKeepers} patches, I11 to I88.`;
       return;
     }

@@ -4,7 +4,8 @@
 // order the panels were made:
 //   'bank'       another bank is shown;
 //   'keepers'    the keepers changed, here or in another tab;
-//   'selection'  another patch is selected (or the same one, shown afresh).
+//   'selection'  another patch is selected (or the same one, shown afresh);
+//   'picks'      other patches of the bank are picked, in a climb.
 import {Keepers} from './keepers.js';
 
 /**
@@ -15,10 +16,12 @@ import {Keepers} from './keepers.js';
  * @property {Uint8Array<ArrayBuffer>} bytes
  * @property {CoreReport} report
  * @property {boolean} opened
- * @typedef {{title: string, saveName: string, bytes: Uint8Array<ArrayBuffer>, opened: boolean}} Made a bank to show
+ * @property {string[]} [origins] where each patch came from, in a climb's round
+ * @typedef {{title: string, saveName: string, bytes: Uint8Array<ArrayBuffer>, opened: boolean,
+ *   origins?: string[]}} Made a bank to show; `origins` say where each of its patches came from (a climb's round)
  * @typedef {{list: 'bank' | 'keepers', index: number}} Selection
  * @typedef {{title: string, image: Uint8Array, place: string, origin: string, faults: number}} Chosen
- * @typedef {'bank' | 'keepers' | 'selection'} Change
+ * @typedef {'bank' | 'keepers' | 'selection' | 'picks'} Change
  * @typedef {import('./keepers.js').Keeper} Keeper
  */
 
@@ -38,8 +41,10 @@ export class Shared {
     /** @type {Selection | null} */
     this.selection = null;
     this.keepers = new Keepers(core, (before) => this.keptElsewhere(before));
+    /** @type {number[]} the bank's patches picked, by rank: pick 1 first, -1 for a rank not given */
+    this.picks = [];
     /** @type {Record<Change, (() => void)[]>} */
-    this.listeners = {bank: [], keepers: [], selection: []};
+    this.listeners = {bank: [], keepers: [], selection: [], picks: []};
   }
 
   /** Calls `listener` after each `change`. @param {Change} change @param {() => void} listener */
@@ -61,7 +66,14 @@ export class Shared {
   showBank(made, size = made.bytes.length) {
     const report = this.core.readFile(made.bytes, size);
     this.bank = {...made, report, key: fingerprint(made.bytes)};
+    this.picks = [];
     this.tell('bank');
+  }
+
+  /** Shows `picks` as the bank's picks. @param {number[]} picks by rank, -1 for none */
+  pick(picks) {
+    this.picks = picks;
+    this.tell('picks');
   }
 
   /** @param {Selection | null} selection */
