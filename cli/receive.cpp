@@ -61,7 +61,6 @@ int Run(const Arguments& arguments, Session& session) {
   // dump that would be lost: the temporary file is made.
   ToolFile file(path, force);
 
-  Heard end = Heard::All;
   std::string port_text;
   std::optional<Asker> asker;
   std::optional<DumpReceiver> receiver;
@@ -75,24 +74,21 @@ int Run(const Arguments& arguments, Session& session) {
       std::cerr << "Asking the JD-800 for its memory through " << PortText(ports.Output()) << " (Ctrl-C stops).\n";
       asker.emplace(Asking{Backup, device, timeout, timeout});
       RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
-      end = asker->Ending();
-      if (end == Heard::Refused) throw FaultError(asker->Refusal());
     } else {
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
       receiver.emplace(timeout);
       RunListening(*receiver, *link, session, [&] { return ProgressText(receiver->Dump(), {}); });
-      end = receiver->Ending();
     }
   }
+  const Outcome end = asker ? asker->Ending() : receiver->Ending();
+  const std::string ended =
+      asker ? EndText(*asker, CommandLineWords, port_text, "") : EndText(*receiver, CommandLineWords, port_text);
+  if (end == Outcome::Refused) throw FaultError(ended);
   const ReceivedDump& dump = asker ? asker->Answer() : receiver->Dump();
 
   for (const std::string& line : dump.Ignored()) Note("ignored " + line);
-  if (end == Heard::Short)
-    Note("nothing more came for " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) +
-         " s");
-  if (end == Heard::PortGone) Note(port_text + " has gone");
-  if (end == Heard::Interrupted) Note("stopped by Ctrl-C");
-  if (end == Heard::Nothing) throw FaultError(NoAnswerText(device) + " " + path + " is not written");
+  if (end == Outcome::NoAnswer) throw FaultError(ended + " " + path + " is not written");
+  if (!ended.empty()) Note(ended);
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
@@ -104,7 +100,7 @@ int Run(const Arguments& arguments, Session& session) {
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);
   const bool setup_cut = setup_bytes != 0 && setup_bytes != SpecialSetupSize;
-  if (end == Heard::All && !setup_cut) {
+  if (end == Outcome::Done && !setup_cut) {
     std::cout << path << ": " << WhatCame(check) << ", " << received << "\n";
     return ExitOk;
   }

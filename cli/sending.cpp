@@ -31,20 +31,9 @@ std::vector<std::uint8_t> TakeBackup(PortLink& link, const MidiPort& output, con
   RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
   for (const std::string& line : asker->Answer().Ignored()) Note("ignored " + line);
   const std::string nothing_sent = ": nothing sent";
-  switch (asker->Ending()) {
-    case Heard::All:
-      break;
-    case Heard::Nothing:
-      throw FaultError(NoAnswerText(device) + nothing_sent);
-    case Heard::Short:
-      throw FaultError("the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times" +
-                       nothing_sent + "; --no-backup sends without a backup");
-    case Heard::Interrupted:
-      throw FaultError("stopped by Ctrl-C while backing up" + nothing_sent);
-    case Heard::PortGone:
-      throw FaultError("the MIDI input has gone while backing up" + nothing_sent);
-    case Heard::Refused:
-      throw FaultError(asker->Refusal() + nothing_sent);
+  if (asker->Ending() != Outcome::Done) {
+    throw FaultError(EndText(*asker, CommandLineWords, "the MIDI input", "backing up") + nothing_sent +
+                     (asker->Ending() == Outcome::Incomplete ? "; --no-backup sends without a backup" : ""));
   }
   std::vector<std::uint8_t> bytes = asker->Answer().KeptInAddressOrder();
   const std::vector<std::string> faults = BackupFaults(bytes, asker->Wanted(), device);

@@ -30,16 +30,16 @@ std::vector<AddressRange> Asker::Missing() const {
   return missing;
 }
 
-void Asker::Listened(ListenEnd end) {
-  if (end == ListenEnd::NothingCame && asked_ == 1) {
-    end_ = Heard::Nothing;
+void Asker::Listened(Outcome end) {
+  if (end == Outcome::NoAnswer && asked_ == 1) {
+    end_ = Outcome::NoAnswer;
     return;
   }
   std::vector<AddressRange> missing = Missing();
   if (missing.empty()) {
-    end_ = Heard::All;
+    end_ = Outcome::Done;
   } else if (asked_ == TimesAsked) {
-    end_ = Heard::Short;
+    end_ = Outcome::Incomplete;
   } else {
     Ask(std::move(missing));
   }
@@ -57,7 +57,7 @@ Step Asker::Next(MidiTime now) {
         continue;
       }
     }
-    if (const std::optional<ListenEnd> end = listener_->EndAt(now, answer_)) {
+    if (const std::optional<Outcome> end = listener_->EndAt(now, answer_)) {
       Listened(*end);
       continue;
     }
@@ -72,7 +72,7 @@ void Asker::Sent(MidiTime at) {
 
 void Asker::Received(std::span<const std::uint8_t> message, MidiTime at) {
   if (end_) return;
-  const std::optional<ListenEnd> end = listener_->Take(message, at, answer_);
+  const std::optional<Outcome> end = listener_->Take(message, at, answer_);
   if (!end) return;
   if (requests_) {
     early_end_ = end;
@@ -81,10 +81,10 @@ void Asker::Received(std::span<const std::uint8_t> message, MidiTime at) {
   }
 }
 
-void Asker::Stop(StopCause cause, const std::string& text) {
+void Asker::Stop(Outcome why, const std::string& text) {
   if (end_) return;
-  if (requests_) requests_->Stop(cause, text);
-  end_ = HeardOf(cause);
+  if (requests_) requests_->Stop(why, text);
+  end_ = why;
   refusal_ = text;
 }
 

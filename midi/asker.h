@@ -35,29 +35,31 @@ class Asker : public Transfer {
   Step Next(MidiTime now) override;
   void Sent(MidiTime at) override;
   void Received(std::span<const std::uint8_t> message, MidiTime at) override;
-  void Stop(StopCause cause, const std::string& text = {}) override;
+  void Stop(Outcome why, const std::string& text = {}) override;
 
   bool Over() const { return end_.has_value(); }
-  // All; Short when some never came whole, asked TimesAsked times; Nothing
-  // when the first request had no answer; or how the driver stopped it.
-  Heard Ending() const { return end_.value_or(Heard::All); }
+  // Done; Incomplete when some never came whole, asked TimesAsked times;
+  // NoAnswer when the first request had none; or how the driver stopped it.
+  Outcome Ending() const { return end_.value_or(Outcome::Done); }
   const std::string& Refusal() const { return refusal_; }
   const ReceivedDump& Answer() const { return answer_; }
+  // The unit asked.
+  std::uint8_t Device() const { return asking_.device; }
   const std::vector<AddressRange>& Wanted() const { return asking_.wanted; }
   // What of the wanted has not come, in address order.
   std::vector<AddressRange> Missing() const;
 
  private:
   void Ask(std::vector<AddressRange> ranges);
-  void Listened(ListenEnd end);
+  void Listened(Outcome end);
 
   Asking asking_;
   int asked_ = 0;
   std::optional<PacedSender> requests_;  // while the requests go out
   std::optional<Listener> listener_;
-  std::optional<ListenEnd> early_end_;  // came about while requests still went out
+  std::optional<Outcome> early_end_;  // came about while requests still went out
   ReceivedDump answer_;
-  std::optional<Heard> end_;
+  std::optional<Outcome> end_;
   std::string refusal_;
 };
 

@@ -4,29 +4,17 @@
 
 namespace orvanel {
 
-Heard HeardOf(StopCause cause) {
-  switch (cause) {
-    case StopCause::Interrupted:
-      return Heard::Interrupted;
-    case StopCause::PortGone:
-      return Heard::PortGone;
-    case StopCause::Refused:
-      break;
-  }
-  return Heard::Refused;
-}
-
 bool Listener::AllCame(const ReceivedDump& dump) const {
   return !listening_.wanted.empty() &&
          std::all_of(listening_.wanted.begin(), listening_.wanted.end(),
                      [&](const AddressRange& range) { return dump.Holds(range.first, range.Size()); });
 }
 
-std::optional<ListenEnd> Listener::Take(std::span<const std::uint8_t> message, MidiTime at, ReceivedDump& dump) {
+std::optional<Outcome> Listener::Take(std::span<const std::uint8_t> message, MidiTime at, ReceivedDump& dump) {
   if (dump.Take(message)) last_ = at;
-  if (AllCame(dump)) return ListenEnd::Over;
+  if (AllCame(dump)) return Outcome::Done;
   if (listening_.in_order && !listening_.wanted.empty() && dump.Holds(listening_.wanted.back().last, 1)) {
-    return ListenEnd::TimedOut;
+    return Outcome::Incomplete;
   }
   return std::nullopt;
 }
@@ -37,11 +25,11 @@ std::optional<MidiTime> Listener::Deadline(const ReceivedDump& dump) const {
   return std::nullopt;
 }
 
-std::optional<ListenEnd> Listener::EndAt(MidiTime now, const ReceivedDump& dump) const {
+std::optional<Outcome> Listener::EndAt(MidiTime now, const ReceivedDump& dump) const {
   const std::optional<MidiTime> deadline = Deadline(dump);
   if (!deadline || now < *deadline) return std::nullopt;
-  if (!last_) return ListenEnd::NothingCame;
-  return listening_.wanted.empty() && dump.WholeBank() ? ListenEnd::Over : ListenEnd::TimedOut;
+  if (!last_) return Outcome::NoAnswer;
+  return listening_.wanted.empty() && dump.WholeBank() ? Outcome::Done : Outcome::Incomplete;
 }
 
 }  // namespace orvanel

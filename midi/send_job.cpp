@@ -15,18 +15,6 @@ std::vector<std::uint8_t> BytesAt(const AddressSpace& memory, std::uint32_t addr
   return bytes;
 }
 
-SendJob::End EndOf(StopCause cause) {
-  switch (cause) {
-    case StopCause::Interrupted:
-      return SendJob::End::Interrupted;
-    case StopCause::PortGone:
-      return SendJob::End::PortGone;
-    case StopCause::Refused:
-      break;
-  }
-  return SendJob::End::Refused;
-}
-
 }  // namespace
 
 SendJob::SendJob(std::vector<std::uint8_t> bytes, Microseconds interval, std::optional<ReadBack> read_back)
@@ -63,15 +51,15 @@ void SendJob::Judge() {
   asker_.reset();
 
   if (not_taken_.size() == judged_.size() && !retried_) {
-    end_ = End::TookNone;
+    end_ = Outcome::TookNone;
     return;
   }
   if (not_taken_.empty() && unanswered_.empty()) {
-    end_ = End::Done;
+    end_ = Outcome::Done;
     return;
   }
   if (!read_back_->retry || retried_) {
-    end_ = End::NotAllTook;
+    end_ = Outcome::NotAllTook;
     return;
   }
   // What gave no answer may have taken or not: sent again, it surely holds it.
@@ -101,12 +89,12 @@ Step SendJob::Next(MidiTime now) {
     if (asker_) {
       const Step step = asker_->Next(now);
       if (step.kind != Step::Kind::Done) return step;
-      const Heard heard = asker_->Ending();
-      if (heard == Heard::All || heard == Heard::Short) {
+      const Outcome heard = asker_->Ending();
+      if (heard == Outcome::Done || heard == Outcome::Incomplete) {
         Judge();
       } else {
         // A stop the driver gave has been taken by Stop; only no answer is left.
-        end_ = End::NoAnswer;
+        end_ = Outcome::NoAnswer;
       }
       continue;
     }
@@ -114,7 +102,7 @@ Step SendJob::Next(MidiTime now) {
     if (step.kind != Step::Kind::Done) return step;
     news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
     if (!read_back_) {
-      end_ = End::Done;
+      end_ = Outcome::Done;
       continue;
     }
     StartReadBack(retried_ ? judged_ : parts_);
@@ -135,23 +123,23 @@ void SendJob::Received(std::span<const std::uint8_t> message, MidiTime at) {
   if (asker_) asker_->Received(message, at);
 }
 
-void SendJob::Stop(StopCause cause, const std::string& text) {
+void SendJob::Stop(Outcome why, const std::string& text) {
   if (end_) return;
   if (asker_) {
-    asker_->Stop(cause, text);
+    asker_->Stop(why, text);
   } else {
-    sender_->Stop(cause, text);
+    sender_->Stop(why, text);
     // A stop once the last message went stops nothing of the sending.
-    if (sender_->Ending() == PacedSender::End::Done) {
+    if (sender_->Ending() == Outcome::Done) {
       news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
       if (!read_back_) {
-        end_ = End::Done;
+        end_ = Outcome::Done;
         return;
       }
       phase_ = Phase::ReadingBack;
     }
   }
-  end_ = EndOf(cause);
+  end_ = why;
   refusal_ = text;
 }
 

@@ -39,15 +39,6 @@ struct PartVerdict {
 
 class SendJob : public Transfer {
  public:
-  enum class End {
-    Done,  // all went, and with a read-back all took
-    Interrupted,
-    PortGone,
-    Refused,     // the MIDI system refused a message
-    NoAnswer,    // the instrument answered nothing at all
-    TookNone,    // not one part took
-    NotAllTook,  // some did not take, or gave no whole answer
-  };
   enum class Phase { Sending, ReadingBack };
 
   // What the driver tells the user as the job goes on, in order.
@@ -81,12 +72,14 @@ class SendJob : public Transfer {
   Step Next(MidiTime now) override;
   void Sent(MidiTime at) override;
   void Received(std::span<const std::uint8_t> message, MidiTime at) override;
-  void Stop(StopCause cause, const std::string& text = {}) override;
+  void Stop(Outcome why, const std::string& text = {}) override;
 
   std::vector<News> TakeNews();
 
   bool Over() const { return end_.has_value(); }
-  End Ending() const { return end_.value_or(End::Done); }
+  // Done: all went, and with a read-back all took; NoAnswer: the instrument
+  // answered nothing at all; TookNone, NotAllTook; or how the driver stopped it.
+  Outcome Ending() const { return end_.value_or(Outcome::Done); }
   // Where it is, or where it ended.
   Phase CurrentPhase() const { return phase_; }
   // The sending under way, or the last: how far it went.
@@ -126,7 +119,7 @@ class SendJob : public Transfer {
   bool retried_ = false;
   AddressSpace held_;
   std::vector<News> news_;
-  std::optional<End> end_;
+  std::optional<Outcome> end_;
   std::string refusal_;
 };
 

@@ -54,21 +54,21 @@ TEST(PacedSender, EachMessageLeavesAfterTheOneBeforeHasHadItsWireTimeFromWhenItR
   EXPECT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(step.at, end);
   EXPECT_EQ(sender.Next(end).kind, Step::Kind::Done);
-  EXPECT_EQ(sender.Ending(), PacedSender::End::Done);
+  EXPECT_EQ(sender.Ending(), Outcome::Done);
   EXPECT_EQ(sender.SentBytes(), 3U * 266U);
 }
 
 TEST(PacedSender, AStopEndsItBetweenTwoMessagesButNotOnceAllWent) {
   struct Case {
-    StopCause cause;
+    Outcome cause;
     std::size_t sent_before;
-    PacedSender::End end;
+    Outcome end;
   };
   const Case cases[] = {
-      {StopCause::Interrupted, 1, PacedSender::End::Interrupted},
-      {StopCause::PortGone, 0, PacedSender::End::PortGone},
-      {StopCause::Refused, 2, PacedSender::End::Refused},
-      {StopCause::Interrupted, 3, PacedSender::End::Done},  // the last is on the wire: it is whole
+      {Outcome::Interrupted, 1, Outcome::Interrupted},
+      {Outcome::PortGone, 0, Outcome::PortGone},
+      {Outcome::Refused, 2, Outcome::Refused},
+      {Outcome::Interrupted, 3, Outcome::Done},  // the last is on the wire: it is whole
   };
   for (const Case& c : cases) {
     PacedSender sender(Messages(3, 10), MidiTime(0));
@@ -123,7 +123,7 @@ TEST(Asker, AnAnswerIsOverAtItsLastByteAndWhatWasLostIsAskedForAgain) {
   EXPECT_EQ(Requests(asker, now), std::vector<Bytes>{Rq1Message(BankBaseAddress + 512, 256)});
   asker.Received(answer[2], now + WireTime(266));
   EXPECT_EQ(asker.Next(now + WireTime(266)).kind, Step::Kind::Done);
-  EXPECT_EQ(asker.Ending(), Heard::All);
+  EXPECT_EQ(asker.Ending(), Outcome::Done);
   EXPECT_TRUE(asker.Answer().Holds(BankBaseAddress, 3 * PatchSize));
 }
 
@@ -137,7 +137,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
     ASSERT_EQ(step.kind, Step::Kind::Wait);
     EXPECT_EQ(step.at, now + seconds(2));
     EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::Nothing);
+    EXPECT_EQ(asker.Ending(), Outcome::NoAnswer);
   }
   {
     // The first half comes each time; the second never does.
@@ -153,7 +153,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
       now = quiet.at;
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::Short);
+    EXPECT_EQ(asker.Ending(), Outcome::Incomplete);
     ASSERT_EQ(asker.Missing().size(), 1U);
     EXPECT_EQ(asker.Missing().front().first, BankBaseAddress + 256);
   }
@@ -226,7 +226,7 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
       }
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::All);
+    EXPECT_EQ(asker.Ending(), Outcome::Done);
     const Bytes kept = asker.Answer().KeptInAddressOrder();
     EXPECT_EQ(kept, Dt1Messages(i14.first, std::span(memory).subspan(i14.first, PatchSize)));
     EXPECT_EQ(BackupFaults(kept, std::vector{i14}, DeviceId), std::vector<std::string>{});
@@ -243,7 +243,7 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
   const Step step = asker.Next(now);
   ASSERT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
-  EXPECT_EQ(asker.Ending(), Heard::Nothing);
+  EXPECT_EQ(asker.Ending(), Outcome::NoAnswer);
 }
 
 // A backup is checked before it is kept: what check finds in a file, another
@@ -291,7 +291,7 @@ void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, std::size_t st
     now = std::max(now, step.at);
     if (step.kind == Step::Kind::Wait) continue;
     if (sent++ == stop_after) {
-      transfer.Stop(StopCause::Interrupted);
+      transfer.Stop(Outcome::Interrupted);
       continue;
     }
     const std::vector<Bytes> answers = jd800.Receive(step.message);
@@ -326,7 +326,7 @@ TEST(MayHaveChanged, OnlyASendThatSentAndDidNotReadBackWhatWasThereBefore) {
     jd800.Load(SlotAddress(0), held);
     Asker backup({{{SlotAddress(0), SlotAddress(3) - 1}}, DeviceId, seconds(2), seconds(2)});
     RunAgainst(backup, jd800);
-    ASSERT_EQ(backup.Ending(), Heard::All);
+    ASSERT_EQ(backup.Ending(), Outcome::Done);
     SendJob job(three, MidiTime(0), c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
     RunAgainst(job, jd800, c.stop_after);
     EXPECT_EQ(MayHaveChanged(job, backup.Answer().Memory()), c.changed);
@@ -347,7 +347,7 @@ TEST(DumpReceiver, WaitsForTheFirstMessageAsLongAsItTakesAndNeverCountsTheClock)
   ASSERT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(step.at, now + seconds(10));
   EXPECT_EQ(receiver.Next(now + seconds(10)).kind, Step::Kind::Done);
-  EXPECT_EQ(receiver.Ending(), Heard::Short);
+  EXPECT_EQ(receiver.Ending(), Outcome::Incomplete);
 }
 
 // A link whose clock moves only when the driver waits, and whose output
@@ -385,7 +385,7 @@ TEST(Drive, TimesEachMessageFromWhenItWasHandedOverAndStopsAtARefusal) {
   refusing.refuse_at = 1;
   PacedSender refused(Messages(3, 256), MidiTime(0));
   Drive(refused, refusing);
-  EXPECT_EQ(refused.Ending(), PacedSender::End::Refused);
+  EXPECT_EQ(refused.Ending(), Outcome::Refused);
   EXPECT_EQ(refused.Refusal(), "the driver refused it");
   EXPECT_EQ(refused.SentMessages(), 1U);
 }

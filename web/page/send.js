@@ -7,8 +7,9 @@
 // patch; a send that changed nothing leaves the latest as it was. Retry sends
 // again what did not take; Undo checks the latest backup and puts it back
 // the same way; Back up saves the JD-800's memory as a file. The machines are
-// the core's, and so are the words: the command line's. What it says as a
-// transfer goes is shown in transfer_dialog.js's dialog.
+// the core's, and so are the words, how a transfer ended among them: the
+// command line's. What it says as a transfer goes is shown in
+// transfer_dialog.js's dialog.
 import {Backups, OpenWaitMs} from './backups.js';
 import {byId, download} from './dom.js';
 import {drive} from './transfer.js';
@@ -171,8 +172,8 @@ export class SendPanel {
     let rows;
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing sent`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing sent`);
         return;
       }
       const problem = this.core.answerProblem(asker, ports.device);
@@ -214,7 +215,7 @@ export class SendPanel {
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
       await this.run(job, ports, () => {
-        for (const news of job.takeNews()) this.tell(news, ports);
+        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
         return job.progress();
       });
       const changed = job.sentMessages() > 0 && job.ending() !== 'took-none';
@@ -223,7 +224,7 @@ export class SendPanel {
       // What went again after a send that changed nothing has its backup again.
       this.again = again === null ? null : {sending: {...sending, bytes: again}, backup: changed ? null : backup};
       this.showBackups();
-      await this.finish(this.ended(job, ports));
+      await this.finish(job.endText(this.gone(ports)));
     } finally {
       job.delete();
     }
@@ -237,8 +238,8 @@ export class SendPanel {
     const asker = this.core.Asker.forMemory(ports.device);
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing saved`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing saved`);
         return;
       }
       const bytes = asker.answer();
@@ -270,52 +271,12 @@ export class SendPanel {
     }
   }
 
-  /** @param {SendJobNews} news @param {Ports} ports */
-  tell(news, ports) {
+  /** @param {SendJobNews} news */
+  tell(news) {
     if (news.kind === 'sent') {
-      this.dialog.sent(`sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`);
+      this.dialog.sent(news.text);
     } else if (news.kind === 'verdicts') {
       this.dialog.verdicts(news.verdicts);
-    }
-  }
-
-  /** How `job` ended, in the command line's words. @param {SendJob} job @param {Ports} ports */
-  ended(job, ports) {
-    const readingBack = job.phase() === 'reading-back';
-    switch (job.ending()) {
-      case 'done':
-        return job.heldAllText();
-      case 'took-none':
-        return job.tookNoneText();
-      case 'not-all-took':
-        return `${job.notAllTookText()}; Retry sends what did not take once more`;
-      case 'no-answer':
-        return job.noAnswerText();
-      case 'interrupted':
-        return readingBack ? 'stopped while reading back' : `stopped after ${job.howFar()}`;
-      case 'port-gone':
-        return readingBack ? `${this.gone(ports)} has gone while reading back` :
-                             `${this.gone(ports)} has gone, after ${job.howFar()}`;
-      case 'refused':
-        return `the browser refused a message: ${job.refusal()}${readingBack ? '' : `, after ${job.howFar()}`}`;
-    }
-  }
-
-  /** Why asking did not bring all. @param {Asker} asker @param {Ports} ports @param {string} doing */
-  askFailed(asker, ports, doing) {
-    switch (asker.ending()) {
-      case 'over':
-        return '';
-      case 'nothing-came':
-        return this.core.noAnswerText(ports.device);
-      case 'incomplete':
-        return `the JD-800's answer did not come whole, asked ${this.core.timesAsked} times`;
-      case 'interrupted':
-        return `stopped while ${doing}`;
-      case 'port-gone':
-        return `${this.gone(ports)} has gone while ${doing}`;
-      case 'refused':
-        return `the browser refused a message: ${asker.refusal()}`;
     }
   }
 
