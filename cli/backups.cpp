@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bank/whole_number.h"
 #include "cli/command_error.h"
 #include "cli/options.h"
 #include "cli/sysex_file.h"
@@ -36,10 +37,8 @@ constexpr std::string_view StampForm = "0000-00-00_00-00-00";
 // "2026-12-13_10-15-42": the local time, as people read it.
 std::string TimeName() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char text[32];
   // No thread of the program's but this one reads the time.
-  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
-  return text;
+  return BackupStamp(*std::localtime(&now));
 }
 
 bool IsStamp(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "bank/whole_number.h"
 #include "bank/words.h"
 #include "cli/command_error.h"
 #include "cli/options.h"

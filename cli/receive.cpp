@@ -1,12 +1,12 @@
 // orvanel-bank receive: the JD-800's memory, from a bulk dump started on the
 // instrument or on request, written whole to a file.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "cli/command.h"
 #include "cli/instrument_ports.h"
 #include "cli/options.h"
@@ -15,6 +15,7 @@
 #include "midi/asker.h"
 #include "midi/dump_receiver.h"
 #include "midi/received_dump.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfer_words.h"
 
 namespace orvanel {
@@ -34,21 +35,6 @@ const std::vector<AddressRange> Backup = {
     {InternalSpecialSetupArea.first, InternalSpecialSetupArea.End() - 1},
     {InternalPatchesArea.first, InternalPatchesArea.End() - 1},
 };
-
-// "the internal special setup and the whole internal bank": what the kept
-// messages write, area by area.
-std::string WhatCame(const SysexCheck& check) {
-  std::string text;
-  for (const AreaWritten& area : check.AreasWritten()) {
-    const bool whole = area.bytes == area.area->size;
-    const std::string name(area.area->name);
-    const std::string what = area.area == &InternalPatchesArea && whole ? "the whole internal bank"
-                             : whole                                    ? name
-                                                                        : "part of " + name;
-    text += (text.empty() ? "" : " and ") + what;
-  }
-  return text;
-}
 
 int Run(const Arguments& arguments, Session& session) {
   const std::string& path = arguments.plain.front();
@@ -93,15 +79,12 @@ int Run(const Arguments& arguments, Session& session) {
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
   file.Write(kept);
-  const std::string received = std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
-  SysexCheck check(false);
-  check.Feed(kept);
-  check.Finish();
+  const SysexCheck check = CheckBytes(kept);
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);
   const bool setup_cut = setup_bytes != 0 && setup_bytes != SpecialSetupSize;
   if (end == Outcome::Done && !setup_cut) {
-    std::cout << path << ": " << WhatCame(check) << ", " << received << "\n";
+    std::cout << path << ": " << ReceivedText(kept) << "\n";
     return ExitOk;
   }
   for (const AddressRange& gap : dump.MissingFromBank()) {
@@ -112,7 +95,8 @@ int Run(const Arguments& arguments, Session& session) {
     Note(path + ": " + std::to_string(setup_bytes) + " of the internal special setup's " +
          std::to_string(SpecialSetupSize) + " bytes came");
   }
-  throw FaultError(path + ": incomplete, written with the " + received + " that came");
+  throw FaultError(path + ": incomplete, written with the " + Plural(SplitMessages(kept).size(), "message") +
+                   " that came");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "midi/backup.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
-#include "midi/sysex_messages.h"
 #include "midi/transfer_words.h"
 
 namespace orvanel {
@@ -83,10 +82,7 @@ Sending ReadSending(const Arguments& arguments, std::string path, std::string ow
 
 void SendFile(Session& session, const Sending& sending) {
   const CheckedFile file = ReadValidFile(sending.path);
-  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
-  if (sending.device) SetDeviceId(bytes, *sending.device);
-  const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
-  const std::uint8_t device = sending.device.value_or(ids.empty() ? DeviceId : ids.front());
+  const std::uint8_t device = DeviceFor(file.check, sending.device);
   const std::vector<WrittenPart> overwritten = Overwritten(file.check);
   const bool asks = !overwritten.empty() && !sending.yes;
   const bool backup = sending.backup && !overwritten.empty();
@@ -140,9 +136,7 @@ void SendFile(Session& session, const Sending& sending) {
     std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
     kept.emplace(session, path, *asked);
   }
-  std::optional<ReadBack> read_back;
-  if (sending.verify) read_back = ReadBack{device, sending.retry};
-  SendJob job(std::move(bytes), sending.interval, read_back);
+  SendJob job(file.bytes, {sending.device, sending.interval, sending.verify, sending.retry});
   try {
     RunSendJob(job, *link, ports.Output(), session, true);
   } catch (...) {

@@ -35,9 +35,7 @@ std::vector<std::uint8_t> ValuesAt(const AddressSpace& memory, std::uint32_t add
 
 std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
                                       std::uint8_t device) {
-  SysexCheck check(false);
-  check.Feed(bytes);
-  check.Finish();
+  const SysexCheck check = CheckBytes(bytes);
   std::vector<std::string> faults;
   for (const CheckFault& fault : check.Faults()) faults.push_back(FaultLine(fault));
   for (const std::uint8_t id : check.DeviceIds()) {
@@ -67,6 +65,12 @@ bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {
             !before.AllWritten(part.address, part.size) ||
             ValuesAt(job.HeldWhenReadBack(), part.address, part.size) != ValuesAt(before, part.address, part.size));
   });
+}
+
+std::string BackupStamp(const std::tm& local) {
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+  return text;
 }
 
 }  // namespace orvanel

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,5 +29,10 @@ std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::
 // internal parts it writes: it handed something over, and did not read each
 // of them back as it was before.
 bool MayHaveChanged(const SendJob& job, const AddressSpace& before);
+
+// "2026-12-13_10-15-42": when a backup was taken, in the local time people
+// read, as the command line names its backups and the page the memory it
+// saves.
+std::string BackupStamp(const std::tm& local);
 
 }  // namespace orvanel

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "bank/memory_areas.h"
+#include "bank/sysex_check.h"
 #include "bank/words.h"
+#include "midi/sysex_messages.h"
 
 namespace orvanel {
 namespace {
@@ -69,11 +71,10 @@ std::string MessagesText(std::size_t messages, std::size_t bytes) {
 // bytes); I11 - I12 went whole, I13 - I88 did not go".
 std::string HowFarText(const PacedSender& sending) {
   const std::span<const SysexMessage> messages = sending.Messages();
+  // The messages lie one after the other in the bytes that go.
   const auto checked = [](std::span<const SysexMessage> some) {
-    SysexCheck check(false);
-    for (const SysexMessage message : some) check.Feed(message);
-    check.Finish();
-    return check;
+    return CheckBytes(some.empty() ? SysexMessage()
+                                   : SysexMessage(some.front().data(), some.back().data() + some.back().size()));
   };
   std::string text = std::to_string(sending.SentMessages()) + " of " + Plural(messages.size(), "message") + " (" +
                      std::to_string(sending.SentBytes()) + " of " + std::to_string(sending.TotalBytes()) + " bytes)";
@@ -231,6 +232,20 @@ std::string EndText(const DumpReceiver& receiver, const FrontWords& words, std::
       break;
   }
   return StopText(receiver.Ending(), words, gone, "", "", "");
+}
+
+std::string ReceivedText(std::span<const std::uint8_t> kept) {
+  const SysexCheck check = CheckBytes(kept);
+  std::string text;
+  for (const AreaWritten& area : check.AreasWritten()) {
+    const bool whole = area.bytes == area.area->size;
+    const std::string name(area.area->name);
+    const std::string what = area.area == &InternalPatchesArea && whole ? "the whole internal bank"
+                             : whole                                    ? name
+                                                                        : "part of " + name;
+    text += (text.empty() ? "" : " and ") + what;
+  }
+  return text + ", " + Plural(SplitMessages(kept).size(), "message");
 }
 
 std::string ProgressText(const SendJob& job) {

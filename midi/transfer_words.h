@@ -59,6 +59,11 @@ std::string EndText(const Asker& asker, const FrontWords& words, std::string_vie
 // "stopped by Ctrl-C".
 std::string EndText(const DumpReceiver& receiver, const FrontWords& words, std::string_view gone);
 
+// What a file that came from the instrument holds, area by area, and in how
+// many messages: "the internal special setup and the whole internal bank, 96
+// messages".
+std::string ReceivedText(std::span<const std::uint8_t> kept);
+
 // A transfer's progress for a person: "patch 23 of 64, 7.7 s left".
 std::string ProgressText(const SendJob& job);
 std::string ProgressText(const ReceivedDump& dump, std::span<const AddressRange> wanted);

@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::size_t ListedRanges = 3;
 
-SysexCheck Checked(std::span<const std::uint8_t> bytes) {
-  SysexCheck check(false);
-  check.Feed(bytes.first(std::min<std::size_t>(bytes.size(), SysexCheck::MaxValidFileSize + 1)));
-  check.Finish();
-  return check;
-}
-
 // "1 fault: message 1, ...", "3 faults, the first: message 1, ...".
 std::optional<std::string> FaultsOf(const SysexCheck& check) {
   if (check.FaultCount() == 0) return std::nullopt;
@@ -61,7 +54,7 @@ std::string RangesText(std::span<const AddressRange> ranges) {
 
 std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
                                          std::uint8_t device) {
-  const SysexCheck check = Checked(bytes);
+  const SysexCheck check = CheckBytes(bytes);
   if (auto faults = FaultsOf(check)) return faults;
   const std::vector<std::uint8_t>& ids = check.DeviceIds();
   if (ids.size() != 1 || ids.front() != device) {
@@ -77,7 +70,7 @@ std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, st
 }
 
 std::optional<std::string> BackupProblem(std::span<const std::uint8_t> bytes) {
-  const SysexCheck check = Checked(bytes);
+  const SysexCheck check = CheckBytes(bytes);
   if (auto faults = FaultsOf(check)) return faults;
   if (check.DeviceIds().size() != 1) return "its messages are for " + UnitsOf(check) + ", where a backup has one";
   std::vector<std::string> others;

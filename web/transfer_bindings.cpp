@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,9 +19,9 @@
 #include "bank/sysex_check.h"
 #include "bank/words.h"
 #include "midi/asker.h"
+#include "midi/backup.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
-#include "midi/sysex_messages.h"
 #include "midi/transfer.h"
 #include "midi/transfer_words.h"
 #include "web/backup_check.h"
@@ -35,13 +36,6 @@ using emscripten::val;
 MidiTime TimeOf(double ms) { return MidiTime(std::llround(ms * 1000)); }
 double MsOf(MidiTime time) {
   return time == MidiTime::max() ? std::numeric_limits<double>::infinity() : static_cast<double>(time.count()) / 1000;
-}
-
-SysexCheck Checked(const std::vector<std::uint8_t>& bytes) {
-  SysexCheck check(false);
-  check.Feed(bytes);
-  check.Finish();
-  return check;
 }
 
 // The page's own words as a transfer ends: the user stops it with Stop, and
@@ -109,7 +103,7 @@ Asker* AskForMemory(unsigned device) {
 }
 
 Asker* AskForReplaced(const val& file, unsigned device) {
-  return AskFor(RangesOf(Overwritten(Checked(BytesOf(file)))), device);
+  return AskFor(RangesOf(Overwritten(CheckBytes(BytesOf(file)))), device);
 }
 
 std::string AskerEnding(const Asker& asker) { return std::string(OutcomeName(asker.Ending())); }
@@ -121,6 +115,23 @@ std::string AskerProgress(const Asker& asker) { return ProgressText(asker.Answer
 // As `receive --request` writes it: what was asked again in parts, as it
 // would have come whole.
 val AskerAnswer(const Asker& asker) { return ArrayOf(asker.Answer().KeptInAddressOrder()); }
+
+// What the answer holds, as receive says it of its file: "the internal
+// special setup and the whole internal bank, 96 messages".
+std::string ReceivedOf(const val& bytes) { return ReceivedText(BytesOf(bytes)); }
+
+// "2026-12-13_10-15-42": `date` in the browser's local time, as the command
+// line names its backups.
+std::string BackupStampOf(const val& date) {
+  std::tm local{};
+  local.tm_year = date.call<int>("getFullYear") - 1900;
+  local.tm_mon = date.call<int>("getMonth");
+  local.tm_mday = date.call<int>("getDate");
+  local.tm_hour = date.call<int>("getHours");
+  local.tm_min = date.call<int>("getMinutes");
+  local.tm_sec = date.call<int>("getSeconds");
+  return BackupStamp(local);
+}
 
 // Why what `asker` had the instrument answer cannot be kept as a backup, or
 // "": the bytes AskerAnswer gives, held to what was asked of unit `device`.
@@ -134,7 +145,7 @@ std::string BackupProblemOf(const val& bytes) { return BackupProblem(BytesOf(byt
 
 // What a valid file replaces, before the instrument is asked.
 val ReplacedOf(const val& file) {
-  const std::vector<WrittenPart> parts = Overwritten(Checked(BytesOf(file)));
+  const std::vector<WrittenPart> parts = Overwritten(CheckBytes(BytesOf(file)));
   val result = val::object();
   result.set("what", OverwrittenText(parts));
   result.set("parts", static_cast<double>(parts.size()));
@@ -144,7 +155,7 @@ val ReplacedOf(const val& file) {
 // Each part the file replaces, with its name on the instrument as `asker` had it answered.
 val Replacements(const val& file, const Asker& asker) {
   val rows = val::array();
-  for (const Replaced& each : Replacing(Overwritten(Checked(BytesOf(file))), asker.Answer())) {
+  for (const Replaced& each : Replacing(Overwritten(CheckBytes(BytesOf(file))), asker.Answer())) {
     val row = val::object();
     row.set("where", each.where);
     row.set("patch", each.patch);
@@ -158,13 +169,9 @@ val Replacements(const val& file, const Asker& asker) {
 // SendJob: a file to the instrument, read back.
 
 // `file` is valid; every message goes to unit `device`, and is asked from it.
+// What did not take goes again as a job of its own, on Retry.
 SendJob* NewSendJob(const val& file, unsigned device, double interval_ms, bool read_back) {
-  const auto id = static_cast<std::uint8_t>(device);
-  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(BytesOf(file));
-  SetDeviceId(bytes, id);
-  std::optional<ReadBack> reading;
-  if (read_back) reading = ReadBack{id, false};
-  return new SendJob(std::move(bytes), IntervalOf(interval_ms), reading);
+  return new SendJob(BytesOf(file), {static_cast<std::uint8_t>(device), IntervalOf(interval_ms), read_back, false});
 }
 
 // A part's verdict, as the page knows it.
@@ -223,11 +230,8 @@ double JobSentMessages(const SendJob& job) { return static_cast<double>(job.Send
 
 // What did not take, or gave no answer, as it was sent: what Retry sends once more.
 val JobAgain(const SendJob& job) {
-  std::vector<WrittenPart> again = job.NotTaken();
-  again.insert(again.end(), job.Unanswered().begin(), job.Unanswered().end());
+  const std::vector<WrittenPart> again = job.Again();
   if (again.empty()) return val::null();
-  std::sort(again.begin(), again.end(),
-            [](const WrittenPart& a, const WrittenPart& b) { return a.address < b.address; });
   return ArrayOf(job.MessagesFor(again));
 }
 
@@ -240,6 +244,8 @@ EMSCRIPTEN_BINDINGS(transfers) {
   using emscripten::base;
   using emscripten::class_;
   emscripten::function("replaced", &ReplacedOf);
+  emscripten::function("received", &ReceivedOf);
+  emscripten::function("backupStamp", &BackupStampOf);
   emscripten::function("replacements", &Replacements);
   emscripten::function("answerProblem", &AnswerProblemOf);
   emscripten::function("backupProblem", &BackupProblemOf);

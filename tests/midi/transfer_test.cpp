@@ -3,6 +3,8 @@
 // commands, in tests/cli/midi_commands_test.cpp.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bank/data_request.h"
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
@@ -13,6 +15,7 @@
 #include "midi/paced_sender.h"
 #include "midi/send_job.h"
 #include "midi/transfer_driver.h"
+#include "midi/transfer_words.h"
 #include "midi/written_parts.h"
 #include "support/virtual_jd800.h"
 
@@ -282,22 +285,272 @@ TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
   }
 }
 
+// How a test's driver stops a transfer: at its first step once this many
+// messages went, as a driver does at a wake.
+struct Stopping {
+  std::size_t after = SIZE_MAX;
+  Outcome why = Outcome::Interrupted;
+};
+
 // A link to the virtual JD-800 in virtual time, for a transfer driven by hand:
 // what it sends lands, and the instrument's answers come at the wire's pace.
-void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, std::size_t stop_after = SIZE_MAX) {
+void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, Stopping stop = {}) {
   MidiTime now{0};
   std::size_t sent = 0;
+  bool stopped = false;
   for (Step step = transfer.Next(now); step.kind != Step::Kind::Done; step = transfer.Next(now)) {
     now = std::max(now, step.at);
-    if (step.kind == Step::Kind::Wait) continue;
-    if (sent++ == stop_after) {
-      transfer.Stop(Outcome::Interrupted);
+    if (!stopped && sent == stop.after) {
+      stopped = true;
+      transfer.Stop(stop.why, "the driver refused it");
       continue;
     }
+    if (step.kind == Step::Kind::Wait) continue;
+    ++sent;
     const std::vector<Bytes> answers = jd800.Receive(step.message);
     transfer.Sent(now);
     for (const Bytes& answer : answers) transfer.Received(answer, now += WireTime(answer.size()));
   }
+}
+
+// A send and its read-back, judged, retried and stopped, against the virtual
+// JD-800: how it ends, what it says on the way and at the end, and what the
+// instrument holds then. I11 - I13 go as two messages each (256 and 128 data
+// bytes), and are read back in one request answered in five messages.
+TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
+  Bytes file;
+  for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
+  const Bytes held(3 * PatchSize, 0x11);
+  struct Case {
+    const char* what;
+    testing::VirtualJd800::Setup jd800;
+    SendSettings settings;
+    Stopping stop;
+    Outcome outcome;
+    SendJob::Phase phase;
+    std::string news;  // the kinds of news, in order
+    std::vector<std::string> not_taken, unanswered;
+    bool holds_file;  // the instrument holds I11 - I13 as sent
+    std::string said;
+  };
+  const Case cases[] = {
+      {"sent, nothing read back", {}, {}, {}, Outcome::Done, SendJob::Phase::Sending, "sent", {}, {}, true, ""},
+      {"all taken",
+       {},
+       {.verify = true},
+       {},
+       Outcome::Done,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts",
+       {},
+       {},
+       true,
+       "the JD-800 holds all that was sent: 3 patches"},
+      {"memory protect, with a retry",
+       {.memory_protect = true},
+       {.verify = true, .retry = true},
+       {},
+       Outcome::TookNone,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts",
+       {"I11", "I12", "I13"},
+       {},
+       false,
+       "the JD-800 took none of it: is its memory protect off? It holds what it held before"},
+      {"the second half of I11 lost",
+       {.lose_dt1 = {2}},
+       {.verify = true},
+       {},
+       Outcome::NotAllTook,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts",
+       {"I11"},
+       {},
+       false,
+       "1 patch of 3 patches did not take: I11; --retry sends what did not take once more"},
+      {"the second half of I11 lost, retried",
+       {.lose_dt1 = {2}},
+       {.verify = true, .retry = true},
+       {},
+       Outcome::Done,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts resending sent verdicts",
+       {},
+       {},
+       true,
+       "the JD-800 holds all that was sent: 3 patches"},
+      {"the second half of I11 lost twice",
+       {.lose_dt1 = {2, 8}},
+       {.verify = true, .retry = true},
+       {},
+       Outcome::NotAllTook,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts resending sent verdicts",
+       {"I11"},
+       {},
+       false,
+       "1 patch of 3 patches did not take: I11, sent twice"},
+      {"the answer for I11 lost each time it is asked",
+       {.lose_answers = {1, 6, 7}},
+       {.verify = true},
+       {},
+       Outcome::NotAllTook,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts",
+       {},
+       {"I11"},
+       true,
+       "of I11 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once more"},
+      {"the answer for I11 lost each time it is asked, retried",
+       {.lose_answers = {1, 6, 7}},
+       {.verify = true, .retry = true},
+       {},
+       Outcome::Done,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts resending sent verdicts",
+       {},
+       {},
+       true,
+       "the JD-800 holds all that was sent: 3 patches"},
+      {"another unit",
+       {.device = DeviceId + 1},
+       {.verify = true},
+       {},
+       Outcome::NoAnswer,
+       SendJob::Phase::ReadingBack,
+       "sent",
+       {},
+       {},
+       false,
+       "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?"},
+      {"sent to the unit there",
+       {.device = DeviceId + 1},
+       {.device = DeviceId + 1, .verify = true},
+       {},
+       Outcome::Done,
+       SendJob::Phase::ReadingBack,
+       "sent verdicts",
+       {},
+       {},
+       true,
+       "the JD-800 holds all that was sent: 3 patches"},
+      {"stopped while sending",
+       {},
+       {.verify = true},
+       {3, Outcome::Interrupted},
+       Outcome::Interrupted,
+       SendJob::Phase::Sending,
+       "",
+       {},
+       {},
+       false,
+       "stopped after 3 of 6 messages (670 of 1212 bytes); I11 went whole, it stopped in I12, I13 did not go"},
+      {"the port gone while sending",
+       {},
+       {},
+       {0, Outcome::PortGone},
+       Outcome::PortGone,
+       SendJob::Phase::Sending,
+       "",
+       {},
+       {},
+       false,
+       "OUT has gone, after 0 of 6 messages (0 of 1212 bytes); no patch went whole, I11 - I13 did not go"},
+      {"a message refused",
+       {},
+       {},
+       {5, Outcome::Refused},
+       Outcome::Refused,
+       SendJob::Phase::Sending,
+       "",
+       {},
+       {},
+       false,
+       "the driver refused it, after 5 of 6 messages (1074 of 1212 bytes); I11 - I12 went whole, it stopped in I13"},
+      {"stopped once the last message went",
+       {},
+       {},
+       {6, Outcome::Interrupted},
+       Outcome::Done,
+       SendJob::Phase::Sending,
+       "sent",
+       {},
+       {},
+       true,
+       ""},
+      {"stopped once the last message went, to be read back",
+       {},
+       {.verify = true},
+       {6, Outcome::Interrupted},
+       Outcome::Interrupted,
+       SendJob::Phase::ReadingBack,
+       "sent",
+       {},
+       {},
+       true,
+       "stopped while reading back"},
+  };
+  const auto wheres = [](const std::vector<WrittenPart>& parts) {
+    std::vector<std::string> texts;
+    for (const WrittenPart& part : parts) texts.push_back(part.where);
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::VirtualJd800 jd800(c.jd800);
+    jd800.Load(SlotAddress(0), held);
+    SendJob job(file, c.settings);
+    RunAgainst(job, jd800, c.stop);
+    EXPECT_EQ(job.Ending(), c.outcome);
+    EXPECT_EQ(job.CurrentPhase(), c.phase);
+    std::string news;
+    for (const SendJob::News& each : job.TakeNews()) {
+      news += news.empty() ? "" : " ";
+      news += each.kind == SendJob::News::Kind::Sent       ? "sent"
+              : each.kind == SendJob::News::Kind::Verdicts ? "verdicts"
+                                                           : "resending";
+    }
+    EXPECT_EQ(news, c.news);
+    EXPECT_EQ(wheres(job.NotTaken()), c.not_taken);
+    EXPECT_EQ(wheres(job.Unanswered()), c.unanswered);
+    EXPECT_EQ(jd800.Read(SlotAddress(0), 3 * PatchSize) == Bytes(3 * PatchSize, 0x2A), c.holds_file);
+    EXPECT_EQ(EndText(job, {"stopped", "", "--retry"}, "OUT"), c.said);
+  }
+}
+
+// What a retry sends, on the command line within the job and on the page as
+// a job of its own: what did not take and what gave no whole answer, by
+// address, as it was sent.
+TEST(SendJob, AgainIsWhatDidNotTakeOrGaveNoAnswerAsItWasSent) {
+  Bytes file;
+  for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
+  // I13's second half lost on the way, I11's answer each time it is asked.
+  testing::VirtualJd800 jd800({.device = DeviceId + 2, .lose_dt1 = {6}, .lose_answers = {1, 6, 7}});
+  SendJob job(file, {.device = DeviceId + 2, .verify = true});
+  RunAgainst(job, jd800);
+  ASSERT_EQ(job.Ending(), Outcome::NotAllTook);
+  std::vector<std::string> again;
+  for (const WrittenPart& part : job.Again()) again.push_back(part.where);
+  EXPECT_EQ(again, (std::vector<std::string>{"I11", "I13"}));
+  Bytes expected = Dt1Messages(SlotAddress(0), Bytes(PatchSize, 0x2A), DeviceId + 2);
+  const Bytes i13 = Dt1Messages(SlotAddress(2), Bytes(PatchSize, 0x2A), DeviceId + 2);
+  expected.insert(expected.end(), i13.begin(), i13.end());
+  EXPECT_EQ(job.MessagesFor(job.Again()), expected);
+}
+
+// Each outcome has one name on the page, and each name its outcome.
+TEST(Outcome, EachHasOneNameThatNamesItAlone) {
+  const Outcome all[] = {Outcome::Done,       Outcome::Incomplete,  Outcome::NoAnswer, Outcome::TookNone,
+                         Outcome::NotAllTook, Outcome::Interrupted, Outcome::PortGone, Outcome::Refused};
+  std::set<std::string_view> names;
+  for (const Outcome outcome : all) {
+    const std::string_view name = OutcomeName(outcome);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(OutcomeNamed(name), outcome) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), std::size(all));
+  EXPECT_EQ(OutcomeNamed("over"), std::nullopt);
 }
 
 // A send changed nothing where it sent nothing, or read back what the
@@ -327,8 +580,8 @@ TEST(MayHaveChanged, OnlyASendThatSentAndDidNotReadBackWhatWasThereBefore) {
     Asker backup({{{SlotAddress(0), SlotAddress(3) - 1}}, DeviceId, seconds(2), seconds(2)});
     RunAgainst(backup, jd800);
     ASSERT_EQ(backup.Ending(), Outcome::Done);
-    SendJob job(three, MidiTime(0), c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
-    RunAgainst(job, jd800, c.stop_after);
+    SendJob job(three, {.interval = MidiTime(0), .verify = c.read_back});
+    RunAgainst(job, jd800, {c.stop_after});
     EXPECT_EQ(MayHaveChanged(job, backup.Answer().Memory()), c.changed);
   }
 }

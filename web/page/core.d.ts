@@ -179,6 +179,10 @@ interface OrvanelCore {
   nameFromSound(patch: Uint8Array): string;
   maxFileBytes: number;
   defaultIntervalMs: number;
+  /** What an answer of the JD-800's holds: "the internal special setup and the whole internal bank, 96 messages". */
+  received(bytes: Uint8Array): string;
+  /** "2026-12-13_10-15-42": `date` in local time, as orvanel-bank names its backups. */
+  backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
   /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */

@@ -27,13 +27,6 @@ import {TransferDialog} from './transfer_dialog.js';
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
 
-/** @param {Date} date "2026-12-13_10-15-42", as the command line names its backups */
-function stamp(date) {
-  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}_${two(date.getHours())}-${
-      two(date.getMinutes())}-${two(date.getSeconds())}`;
-}
-
 export class SendPanel {
   /** @param {OrvanelCore} core @param {Surroundings} around */
   constructor(core, around) {
@@ -243,10 +236,9 @@ export class SendPanel {
         return;
       }
       const bytes = asker.answer();
-      const name = `jd800-backup-${stamp(new Date())}.syx`;
+      const name = `jd800-backup-${this.core.backupStamp(new Date())}.syx`;
       download(bytes, name);
-      const messages = bytes.reduce((count, byte) => count + (byte === 0xf7 ? 1 : 0), 0);
-      this.finish(`Saved ${name}: the internal special setup and the whole internal bank, ${messages} messages.`);
+      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`);
     } finally {
       asker.delete();
     }
