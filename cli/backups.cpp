@@ -12,7 +12,6 @@
 #include "cli/sysex_file.h"
 #include "cli/tool_file.h"
 #include "midi/backup.h"
-#include "midi/replacing.h"
 #include "runtime/data_folder.h"
 #include "runtime/file_lock.h"
 
@@ -197,12 +196,10 @@ std::string BackupsHelp() {
 
 void CheckBackupFile(const std::string& path) {
   constexpr std::size_t ListedFaults = 5;
-  CheckedFile file(false);
-  ReadInto(path, file.check, &file.bytes);
-  file.check.Finish();
-  const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
-  const std::vector<std::string> faults =
-      BackupFaults(file.bytes, RangesOf(Overwritten(file.check)), ids.empty() ? DeviceId : ids.front());
+  SysexCheck reading(false);
+  std::vector<std::uint8_t> bytes;
+  ReadInto(path, reading, &bytes);
+  const std::vector<std::string> faults = KeptBackupFaults(bytes);
   if (faults.empty()) return;
   std::string text = path + ": no backup that a send takes (" + std::to_string(faults.size()) +
                      (faults.size() == 1 ? " fault" : " faults") + "); nothing goes out:";

@@ -35,11 +35,8 @@ std::vector<std::uint8_t> TakeBackup(PortLink& link, const MidiPort& output, con
                      (asker->Ending() == Outcome::Incomplete ? "; --no-backup sends without a backup" : ""));
   }
   std::vector<std::uint8_t> bytes = asker->Answer().KeptInAddressOrder();
-  const std::vector<std::string> faults = BackupFaults(bytes, asker->Wanted(), device);
-  if (!faults.empty()) {
-    std::string text = "the JD-800's answer is no sound backup: " + faults.front();
-    if (faults.size() > 1) text += " (and " + std::to_string(faults.size() - 1) + " more)";
-    throw FaultError(text + nothing_sent + "; --no-backup sends without a backup");
+  if (const auto problem = AnswerProblem(bytes, asker->Wanted(), device)) {
+    throw FaultError(*problem + nothing_sent + "; --no-backup sends without a backup");
   }
   return bytes;
 }

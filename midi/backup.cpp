@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/sysex_check.h"
+#include "midi/replacing.h"
 
 namespace orvanel {
 namespace {
@@ -54,6 +55,23 @@ std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::
     }
   }
   return faults;
+}
+
+std::vector<std::string> KeptBackupFaults(std::span<const std::uint8_t> bytes) {
+  const SysexCheck check = CheckBytes(bytes);
+  return BackupFaults(bytes, RangesOf(Overwritten(check)), DeviceFor(check, std::nullopt));
+}
+
+std::string FaultsInBrief(std::span<const std::string> faults) {
+  if (faults.empty()) return "";
+  return faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "");
+}
+
+std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
+                                         std::uint8_t device) {
+  const std::vector<std::string> faults = BackupFaults(bytes, wanted, device);
+  if (faults.empty()) return std::nullopt;
+  return "the JD-800's answer is no sound backup: " + FaultsInBrief(faults);
 }
 
 bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {

@@ -24,7 +24,6 @@
 #include "midi/send_job.h"
 #include "midi/transfer.h"
 #include "midi/transfer_words.h"
-#include "web/backup_check.h"
 #include "web/js_values.h"
 
 namespace orvanel {
@@ -134,14 +133,14 @@ std::string BackupStampOf(const val& date) {
 }
 
 // Why what `asker` had the instrument answer cannot be kept as a backup, or
-// "": the bytes AskerAnswer gives, held to what was asked of unit `device`.
-std::string AnswerProblemOf(const Asker& asker, unsigned device) {
-  return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), static_cast<std::uint8_t>(device))
-      .value_or("");
+// "": the bytes AskerAnswer gives, held to what was asked of the unit asked.
+std::string AnswerProblemOf(const Asker& asker) {
+  return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), asker.Device()).value_or("");
 }
 
-// Why a backup the page kept cannot go back to the instrument, or "".
-std::string BackupProblemOf(const val& bytes) { return BackupProblem(BytesOf(bytes)).value_or(""); }
+// Why a backup the page kept cannot go back to the instrument, or "": its
+// first fault, and how many more.
+std::string BackupProblemOf(const val& bytes) { return FaultsInBrief(KeptBackupFaults(BytesOf(bytes))); }
 
 // What a valid file replaces, before the instrument is asked.
 val ReplacedOf(const val& file) {
@@ -226,7 +225,11 @@ std::string JobEnding(const SendJob& job) { return std::string(OutcomeName(job.E
 // How it ended, with `gone` the port that went away; "" where it sent all and read nothing back.
 std::string JobEndText(const SendJob& job, const std::string& gone) { return EndText(job, PageWords, gone); }
 std::string JobProgress(const SendJob& job) { return ProgressText(job); }
-double JobSentMessages(const SendJob& job) { return static_cast<double>(job.Sending().SentMessages()); }
+// Whether the job may have changed what the instrument held as `backup`, the
+// answer taken before it: its backup is one only then.
+bool JobMayHaveChanged(const SendJob& job, const val& backup) {
+  return MayHaveChanged(job, CheckBytes(BytesOf(backup)).Memory());
+}
 
 // What did not take, or gave no answer, as it was sent: what Retry sends once more.
 val JobAgain(const SendJob& job) {
@@ -267,6 +270,6 @@ EMSCRIPTEN_BINDINGS(transfers) {
       .function("ending", &JobEnding)
       .function("endText", &JobEndText)
       .function("progress", &JobProgress)
-      .function("sentMessages", &JobSentMessages)
+      .function("mayHaveChanged", &JobMayHaveChanged)
       .function("again", &JobAgain);
 }

@@ -285,6 +285,48 @@ TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
   }
 }
 
+// A backup that was kept goes back only while it is one, as the command line
+// and the page check it: of the internal parts it writes whole, for its
+// first unit.
+TEST(KeptBackupFaults, AKeptBackupWritesWholeInternalPartsOfOneUnitAlone) {
+  const Bytes patches(2 * PatchSize, 0x2A);
+  const Bytes sound = Dt1Messages(SlotAddress(0), patches);
+  Bytes two_units = Dt1Messages(SlotAddress(0), std::span(patches).first(256));
+  AppendDt1(two_units, SlotAddress(0) + 256, std::span(patches).subspan(256), DeviceId + 1);
+  Bytes temporary_besides = sound;
+  AppendDt1(temporary_besides, TemporaryPatchAddress, std::span(patches).first(PatchSize));
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::string> faults;
+    std::string brief;
+  };
+  const Case cases[] = {
+      {"I11 and I12", sound, {}, ""},
+      {"part of I11 for unit 18", two_units, {"holds messages for unit 18"}, "holds messages for unit 18"},
+      {"the temporary patch besides",
+       temporary_besides,
+       {"writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+       "writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+      {"I11 and I12 for unit 18, and the temporary patch for unit 17",
+       [&] {
+         Bytes bytes = Dt1Messages(SlotAddress(0), patches, DeviceId + 1);
+         AppendDt1(bytes, TemporaryPatchAddress, std::span(patches).first(PatchSize));
+         return bytes;
+       }(),
+       {"holds messages for unit 17", "writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+       "holds messages for unit 17 (and 1 more)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> faults = KeptBackupFaults(c.bytes);
+    EXPECT_EQ(faults, c.faults);
+    EXPECT_EQ(FaultsInBrief(faults), c.brief);
+  }
+  EXPECT_EQ(AnswerProblem(sound, std::vector<AddressRange>{{SlotAddress(0), SlotAddress(2) - 1}}, DeviceId + 1),
+            "the JD-800's answer is no sound backup: holds messages for unit 17");
+}
+
 // How a test's driver stops a transfer: at its first step once this many
 // messages went, as a driver does at a wake.
 struct Stopping {

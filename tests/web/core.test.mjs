@@ -230,9 +230,9 @@ describe('core.d.ts', () => {
     },
     {
       change: 'a method gone',
-      from: '  sentMessages(): number;\n',
+      from: '  mayHaveChanged(backup: Uint8Array): boolean;\n',
       to: '',
-      found: ['in the core, not in core.d.ts: SendJob#sentMessages: method(0)'],
+      found: ['in the core, not in core.d.ts: SendJob#mayHaveChanged: method(1)'],
     },
     {
       change: "a method of the base that every transfer has",

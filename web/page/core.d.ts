@@ -104,8 +104,8 @@ interface SendJob extends Transfer {
   endText(gone: string): string;
   /** "patch 23 of 64, 7.7 s left", "reading back: patch 3 of 64, 7.9 s left" */
   progress(): string;
-  /** How many of its messages have left, in the sending under way or the last. */
-  sentMessages(): number;
+  /** Whether it may have changed what the JD-800 held as `backup` says: a backup taken before it is one only then. */
+  mayHaveChanged(backup: Uint8Array): boolean;
   /** What did not take, or gave no answer, as it was sent; null when all took. */
   again(): Bytes|null;
 }
@@ -187,9 +187,15 @@ interface OrvanelCore {
   replaced(file: Uint8Array): {what: string, parts: number};
   /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
   replacements(file: Uint8Array, asker: Asker): Replacement[];
-  /** Why `asker`'s answer cannot be kept as the backup of what was asked of unit `device`, or "". */
-  answerProblem(asker: Asker, device: number): string;
-  /** Why a kept backup cannot go back: a valid file of one unit, writing only what a backup holds; or "". */
+  /**
+   * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
+   * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
+   */
+  answerProblem(asker: Asker): string;
+  /**
+   * Why a kept backup cannot go back, as the command line finds it: a valid file of one unit, writing whole internal
+   * patches and the internal special setup alone; its first fault, and how many more; or "".
+   */
   backupProblem(bytes: Uint8Array): string;
   // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
   Transfer: {prototype: Transfer};

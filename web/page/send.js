@@ -169,9 +169,9 @@ export class SendPanel {
         this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing sent`);
         return;
       }
-      const problem = this.core.answerProblem(asker, ports.device);
+      const problem = this.core.answerProblem(asker);
       if (problem !== '') {
-        this.finish(`the JD-800's answer cannot be kept as a backup: ${problem}: nothing sent`);
+        this.finish(`${problem}: nothing sent`);
         return;
       }
       rows = this.core.replacements(bytes, asker);
@@ -211,7 +211,7 @@ export class SendPanel {
         for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
         return job.progress();
       });
-      const changed = job.sentMessages() > 0 && job.ending() !== 'took-none';
+      const changed = backup === null || job.mayHaveChanged(backup.backup.bytes);
       if (backup !== null && !changed) await this.backups.drop(backup);
       const again = job.again();
       // What went again after a send that changed nothing has its backup again.
