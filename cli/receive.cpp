@@ -58,7 +58,7 @@ int Run(const Arguments& arguments, Session& session) {
     const std::unique_ptr<PortLink> link = ports.Connect("receive");
     if (request) {
       std::cerr << "Asking the JD-800 for its memory through " << PortText(ports.Output()) << " (Ctrl-C stops).\n";
-      asker.emplace(Asking{Backup, device, timeout, timeout});
+      asker.emplace(AskerSettings{Backup, device, timeout, timeout});
       RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
     } else {
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";

@@ -35,7 +35,7 @@ void RunSendJob(SendJob& job, PortLink& link, const MidiPort& output, Session& s
       for (const SendJob::News& each : news) Tell(each, output);
       // With nothing to read back, the output closes while the last message
       // is still on the wire: that takes the MIDI system a few of its cycles.
-      if (!closed && !job.ReadsBack() && job.Sending().AllHandedOver()) {
+      if (!closed && !job.ReadsBack() && job.Sender().AllHandedOver()) {
         link.SendingOver();
         closed = true;
       }

@@ -4,27 +4,28 @@
 
 namespace orvanel {
 
-Asker::Asker(Asking asking) : asking_(std::move(asking)), answer_(Expected{asking_.device, asking_.wanted}) {
-  Ask(asking_.wanted);
+Asker::Asker(AskerSettings settings)
+    : settings_(std::move(settings)), answer_(Expected{settings_.device, settings_.wanted}) {
+  Ask(settings_.wanted);
 }
 
 void Asker::Ask(std::vector<AddressRange> ranges) {
   ++asked_;
   std::vector<std::uint8_t> bytes;
   for (const AddressRange& range : ranges) {
-    const std::vector<std::uint8_t> request = Rq1Message(range.first, range.Size(), asking_.device);
+    const std::vector<std::uint8_t> request = Rq1Message(range.first, range.Size(), settings_.device);
     bytes.insert(bytes.end(), request.begin(), request.end());
   }
   requests_.emplace(std::move(bytes), Microseconds(0));
   // What comes while the requests go out is taken; the wait for a first
   // answer starts once they are on their way.
-  listener_.emplace(Listening{asking_.quiet, asking_.first_within, std::move(ranges), true}, MidiTime(0));
+  listener_.emplace(ListenerSettings{settings_.quiet, settings_.first_within, std::move(ranges), true}, MidiTime(0));
   early_end_.reset();
 }
 
 std::vector<AddressRange> Asker::Missing() const {
   std::vector<AddressRange> missing;
-  for (const AddressRange& range : asking_.wanted) {
+  for (const AddressRange& range : settings_.wanted) {
     for (const AddressRange& gap : answer_.Missing(range.first, range.Size())) missing.push_back(gap);
   }
   return missing;

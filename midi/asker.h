@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bank/addresses.h"
-#include "midi/listening.h"
+#include "midi/listener.h"
 #include "midi/paced_sender.h"
 #include "midi/received_dump.h"
 #include "midi/transfer.h"
@@ -21,7 +21,8 @@ namespace orvanel {
 
 inline constexpr int TimesAsked = 3;
 
-struct Asking {
+// What an Asker is told: what to ask for, of which unit, and how long to wait.
+struct AskerSettings {
   std::vector<AddressRange> wanted;
   std::uint8_t device;    // of the unit asked
   MidiTime quiet;         // the answer is over when nothing comes for this long
@@ -30,7 +31,7 @@ struct Asking {
 
 class Asker : public Transfer {
  public:
-  explicit Asker(Asking asking);
+  explicit Asker(AskerSettings settings);
 
   Step Next(MidiTime now) override;
   void Sent(MidiTime at) override;
@@ -44,8 +45,8 @@ class Asker : public Transfer {
   const std::string& Refusal() const { return refusal_; }
   const ReceivedDump& Answer() const { return answer_; }
   // The unit asked.
-  std::uint8_t Device() const { return asking_.device; }
-  const std::vector<AddressRange>& Wanted() const { return asking_.wanted; }
+  std::uint8_t Device() const { return settings_.device; }
+  const std::vector<AddressRange>& Wanted() const { return settings_.wanted; }
   // What of the wanted has not come, in address order.
   std::vector<AddressRange> Missing() const;
 
@@ -53,7 +54,7 @@ class Asker : public Transfer {
   void Ask(std::vector<AddressRange> ranges);
   void Listened(Outcome end);
 
-  Asking asking_;
+  AskerSettings settings_;
   int asked_ = 0;
   std::optional<PacedSender> requests_;  // while the requests go out
   std::optional<Listener> listener_;

@@ -75,7 +75,7 @@ std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, st
 }
 
 bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {
-  if (!job.Retried() && job.Sending().SentMessages() == 0) return false;
+  if (!job.Retried() && job.Sender().SentMessages() == 0) return false;
   if (!job.ReadsBack()) return true;
   return std::any_of(job.Parts().begin(), job.Parts().end(), [&](const WrittenPart& part) {
     return part.internal &&

@@ -2,10 +2,10 @@
 
 namespace orvanel {
 
-DumpReceiver::DumpReceiver(MidiTime quiet) : listening_{quiet, std::nullopt, {}, false} {}
+DumpReceiver::DumpReceiver(MidiTime quiet) : settings_{quiet, std::nullopt, {}, false} {}
 
 Step DumpReceiver::Next(MidiTime now) {
-  if (!listener_) listener_.emplace(listening_, now);
+  if (!listener_) listener_.emplace(settings_, now);
   if (!end_) {
     if (const std::optional<Outcome> end = listener_->EndAt(now, dump_)) end_ = *end;
   }
@@ -15,7 +15,7 @@ Step DumpReceiver::Next(MidiTime now) {
 
 void DumpReceiver::Received(std::span<const std::uint8_t> message, MidiTime at) {
   if (end_) return;
-  if (!listener_) listener_.emplace(listening_, at);
+  if (!listener_) listener_.emplace(settings_, at);
   if (const std::optional<Outcome> end = listener_->Take(message, at, dump_)) end_ = *end;
 }
 

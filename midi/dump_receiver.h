@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "midi/listening.h"
+#include "midi/listener.h"
 #include "midi/received_dump.h"
 #include "midi/transfer.h"
 
@@ -24,11 +24,11 @@ class DumpReceiver : public Transfer {
   // Done (the dump is over), Incomplete (its timeout), Interrupted or PortGone.
   Outcome Ending() const { return end_.value_or(Outcome::Done); }
   // How long it waits, once something came, for more.
-  MidiTime Quiet() const { return listening_.quiet; }
+  MidiTime Quiet() const { return settings_.quiet; }
   const ReceivedDump& Dump() const { return dump_; }
 
  private:
-  Listening listening_;
+  ListenerSettings settings_;
   std::optional<Listener> listener_;  // from the first call on
   ReceivedDump dump_;
   std::optional<Outcome> end_;

@@ -41,7 +41,7 @@ SendJob::SendJob(std::span<const std::uint8_t> file, const SendSettings& setting
 void SendJob::StartReadBack(std::vector<WrittenPart> parts) {
   phase_ = Phase::ReadingBack;
   judged_ = std::move(parts);
-  asker_.emplace(Asking{RangesOf(judged_), device_, AnswerQuiet, AnswerQuiet});
+  asker_.emplace(AskerSettings{RangesOf(judged_), device_, AnswerQuiet, AnswerQuiet});
 }
 
 void SendJob::Judge() {

@@ -94,8 +94,9 @@ class SendJob : public Transfer {
   Outcome Ending() const { return end_.value_or(Outcome::Done); }
   // Where it is, or where it ended.
   Phase CurrentPhase() const { return phase_; }
-  // The sending under way, or the last: how far it went.
-  const PacedSender& Sending() const { return *sender_; }
+  // What paces the messages out, in the sending under way or the last: how
+  // far it went.
+  const PacedSender& Sender() const { return *sender_; }
   // The reading back under way, if any.
   const Asker* ReadingBack() const { return asker_ ? &*asker_ : nullptr; }
   const std::string& Refusal() const { return refusal_; }

@@ -1,6 +1,6 @@
 #include "midi/transfer_driver.h"
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 
 namespace orvanel {
 namespace {

@@ -194,7 +194,7 @@ std::string EndText(const SendJob& job, const FrontWords& words, std::string_vie
       break;
   }
   const bool reading_back = job.CurrentPhase() == SendJob::Phase::ReadingBack;
-  return StopText(job.Ending(), words, gone, job.Refusal(), reading_back ? "" : HowFarText(job.Sending()),
+  return StopText(job.Ending(), words, gone, job.Refusal(), reading_back ? "" : HowFarText(job.Sender()),
                   reading_back ? "reading back" : "");
 }
 
@@ -252,7 +252,7 @@ std::string ProgressText(const SendJob& job) {
   if (const Asker* asking = job.ReadingBack()) {
     return "reading back: " + ProgressText(asking->Answer(), asking->Wanted());
   }
-  const PacedSender& sending = job.Sending();
+  const PacedSender& sending = job.Sender();
   const std::size_t current = std::min(sending.Current(), sending.Messages().size() - 1);
   const std::string left = ", " + SecondsText(sending.Left()) + " left";
   if (const auto part = PartText(job.Parts(), AddressOf(sending.Messages()[current]))) return *part + left;

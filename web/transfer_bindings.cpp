@@ -90,7 +90,7 @@ Microseconds IntervalOf(double ms) { return Microseconds(std::llround(ms * 1000)
 // Asker: a backup, of the whole memory or of what a file replaces.
 
 Asker* AskFor(std::vector<AddressRange> ranges, unsigned device) {
-  return new Asker(Asking{std::move(ranges), static_cast<std::uint8_t>(device), AnswerQuiet, AnswerQuiet});
+  return new Asker(AskerSettings{std::move(ranges), static_cast<std::uint8_t>(device), AnswerQuiet, AnswerQuiet});
 }
 
 // What `orvanel-bank receive --request` asks for: the internal special setup

@@ -11,7 +11,7 @@
 #include "midi/asker.h"
 #include "midi/backup.h"
 #include "midi/dump_receiver.h"
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "midi/paced_sender.h"
 #include "midi/send_job.h"
 #include "midi/transfer_driver.h"

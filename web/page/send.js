@@ -20,10 +20,10 @@ import {TransferDialog} from './transfer_dialog.js';
  * @typedef {import('./midi.js').MidiLink} MidiLink
  * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
  * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
- * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Sending
+ * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Delivery a file, and the ports and the unit it goes to
  * @typedef {import('./backups.js').Taken} Taken
  * @typedef {import('./backups.js').Backup} Backup
- * @typedef {{sending: Sending, backup: Taken | null}} Asked a send, and the backup of what it replaces
+ * @typedef {{delivery: Delivery, backup: Taken | null}} Asked a send, and the backup of what it replaces
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
 
@@ -47,7 +47,7 @@ export class SendPanel {
       send: () => {
         const asked = this.confirming;
         this.confirming = null;
-        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.sending.name}…`));
+        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.delivery.name}…`));
       },
       retry: () => {
         const again = this.again;
@@ -145,16 +145,16 @@ export class SendPanel {
   }
 
   /**
-   * What `sending` replaces, backed up and named as the JD-800 holds it, for
+   * What `delivery` replaces, backed up and named as the JD-800 holds it, for
    * the user to send or not; what replaces nothing that is kept goes at once.
-   * @param {Sending} sending
+   * @param {Delivery} delivery
    */
-  async replace(sending) {
-    const {name, bytes, ports} = sending;
+  async replace(delivery) {
+    const {name, bytes, ports} = delivery;
     this.open(`Send ${name}`);
     const replaced = this.core.replaced(bytes);
     if (replaced.parts === 0) {
-      await this.send({sending, backup: null}, `Sending ${name}…`);
+      await this.send({delivery, backup: null}, `Sending ${name}…`);
       return;
     }
     this.dialog.step('Backing up what the JD-800 holds there…');
@@ -180,7 +180,7 @@ export class SendPanel {
     } finally {
       asker.delete();
     }
-    this.confirming = {sending, backup};
+    this.confirming = {delivery, backup};
     this.dialog.ask(
         `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
         PlanWords[backup.keeping]);
@@ -201,8 +201,8 @@ export class SendPanel {
    * @param {string} doing
    */
   async send(asked, doing) {
-    const {sending, backup} = asked;
-    const {bytes, ports} = sending;
+    const {delivery, backup} = asked;
+    const {bytes, ports} = delivery;
     this.dialog.sending(doing);
     if (backup !== null) await this.backups.keep(backup);
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
@@ -215,7 +215,7 @@ export class SendPanel {
       if (backup !== null && !changed) await this.backups.drop(backup);
       const again = job.again();
       // What went again after a send that changed nothing has its backup again.
-      this.again = again === null ? null : {sending: {...sending, bytes: again}, backup: changed ? null : backup};
+      this.again = again === null ? null : {delivery: {...delivery, bytes: again}, backup: changed ? null : backup};
       this.showBackups();
       await this.finish(job.endText(this.gone(ports)));
     } finally {

@@ -1,4 +1,4 @@
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 #include <algorithm>
 #include <iostream>
@@ -26,7 +26,7 @@ namespace {
 std::vector<std::uint8_t> TakeBackup(PortLink& link, const MidiPort& output, const std::vector<WrittenPart>& parts,
                                      std::uint8_t device, Session& session, std::optional<Asker>& asker) {
   std::cerr << "Backing up what the JD-800 holds there, through " << PortText(output) << " (Ctrl-C stops).\n";
-  asker.emplace(Asking{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
+  asker.emplace(AskerSettings{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
   RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
   for (const std::string& line : asker->Answer().Ignored()) Note("ignored " + line);
   const std::string nothing_sent = ": nothing sent";
@@ -65,32 +65,32 @@ class KeptFor {
 
 }  // namespace
 
-Sending ReadSending(const Arguments& arguments, std::string path, std::string own_name) {
-  Sending sending{std::move(path), std::move(own_name)};
-  sending.port = arguments.Value(PortOption);
-  sending.in_port = arguments.Value(InPortOption);
-  sending.device = ReadDeviceId(arguments);
-  sending.interval = ReadInterval(arguments);
-  sending.yes = arguments.Has(YesOption);
-  sending.retry = arguments.Has(RetryOption);
-  sending.backup = !arguments.Has(NoBackupOption);
-  return sending;
+SendOptions ReadSendOptions(const Arguments& arguments, std::string path, std::string own_name) {
+  SendOptions options{std::move(path), std::move(own_name)};
+  options.port = arguments.Value(PortOption);
+  options.in_port = arguments.Value(InPortOption);
+  options.yes = arguments.Has(YesOption);
+  options.backup = !arguments.Has(NoBackupOption);
+  options.job.device = ReadDeviceId(arguments);
+  options.job.interval = ReadInterval(arguments);
+  options.job.retry = arguments.Has(RetryOption);
+  return options;
 }
 
-void SendFile(Session& session, const Sending& sending) {
-  const CheckedFile file = ReadValidFile(sending.path);
-  const std::uint8_t device = DeviceFor(file.check, sending.device);
+void SendFile(Session& session, const SendOptions& options) {
+  const CheckedFile file = ReadValidFile(options.path);
+  const std::uint8_t device = DeviceFor(file.check, options.job.device);
   const std::vector<WrittenPart> overwritten = Overwritten(file.check);
-  const bool asks = !overwritten.empty() && !sending.yes;
-  const bool backup = sending.backup && !overwritten.empty();
+  const bool asks = !overwritten.empty() && !options.yes;
+  const bool backup = options.backup && !overwritten.empty();
 
-  InstrumentPorts ports(session, PortKind::Output, sending.port,
-                        sending.verify ? OtherPort::Required
-                        : backup       ? OtherPort::IfThere
-                                       : OtherPort::Unwanted,
-                        sending.in_port, InPortOption.name);
+  InstrumentPorts ports(session, PortKind::Output, options.port,
+                        options.job.verify ? OtherPort::Required
+                        : backup           ? OtherPort::IfThere
+                                           : OtherPort::Unwanted,
+                        options.in_port, InPortOption.name);
   const auto say_what = [&](const ReceivedDump* held) {
-    std::cerr << sending.path << " writes " << OverwrittenText(overwritten)
+    std::cerr << options.path << " writes " << OverwrittenText(overwritten)
               << ": what the JD-800 holds there now will be replaced.\n";
     if (held == nullptr) {
       for (const WrittenPart& part : overwritten) {
@@ -107,7 +107,7 @@ void SendFile(Session& session, const Sending& sending) {
     say_what(nullptr);
     throw UsageError("no terminal to ask: add --yes to send all the same");
   }
-  const std::unique_ptr<PortLink> link = ports.Connect(sending.own_name);
+  const std::unique_ptr<PortLink> link = ports.Connect(options.own_name);
 
   std::optional<Asker> asked;  // what the JD-800 holds now
   std::vector<std::uint8_t> held;
@@ -133,7 +133,7 @@ void SendFile(Session& session, const Sending& sending) {
     std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
     kept.emplace(session, path, *asked);
   }
-  SendJob job(file.bytes, {sending.device, sending.interval, sending.verify, sending.retry});
+  SendJob job(file.bytes, options.job);
   try {
     RunSendJob(job, *link, ports.Output(), session, true);
   } catch (...) {

@@ -15,7 +15,8 @@
 
 namespace orvanel {
 
-struct Listening {
+// What a Listener is told: when what it listens for is over.
+struct ListenerSettings {
   // Once something came: the end, when nothing more comes for this long.
   MidiTime quiet;
   // Before anything came: as long as it takes, or this long.
@@ -35,7 +36,7 @@ inline constexpr MidiTime QuietAfterBank = std::chrono::seconds(1);
 
 class Listener {
  public:
-  Listener(Listening listening, MidiTime start) : listening_(std::move(listening)), start_(start) {}
+  Listener(ListenerSettings settings, MidiTime start) : settings_(std::move(settings)), start_(start) {}
   // Counts the wait for the first message from `start` on.
   void Begin(MidiTime start) { start_ = start; }
 
@@ -51,7 +52,7 @@ class Listener {
  private:
   bool AllCame(const ReceivedDump& dump) const;
 
-  Listening listening_;
+  ListenerSettings settings_;
   MidiTime start_;
   std::optional<MidiTime> last_;  // the last message that was no real-time one
 };
