@@ -124,6 +124,10 @@ void SendFile(Session& session, const SendOptions& options) {
     std::cerr << "The JD-800 takes them only with its memory protect off.\n";
     const std::optional<std::string> answer = session.Ask("Send to " + PortText(ports.Output()) + "? [y/N] ");
     if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
+  } else if (asked) {
+    // Unasked, as a script sends, the log still names what is replaced, as
+    // the JD-800 names it.
+    say_what(&asked->Answer());
   }
   // A backup only once something goes: one declined, or refused before, is
   // never the latest.
