@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "bank/whole_number.h"
 #include "cli/command_error.h"
 #include "cli/options.h"
 #include "cli/sysex_file.h"
 #include "cli/tool_file.h"
 #include "midi/backup.h"
-#include "midi/replacing.h"
 #include "runtime/data_folder.h"
 #include "runtime/file_lock.h"
 
@@ -36,10 +36,8 @@ constexpr std::string_view StampForm = "0000-00-00_00-00-00";
 // "2026-12-13_10-15-42": the local time, as people read it.
 std::string TimeName() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char text[32];
   // No thread of the program's but this one reads the time.
-  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
-  return text;
+  return BackupStamp(*std::localtime(&now));
 }
 
 bool IsStamp(std::string_view text) {
@@ -198,12 +196,10 @@ std::string BackupsHelp() {
 
 void CheckBackupFile(const std::string& path) {
   constexpr std::size_t ListedFaults = 5;
-  CheckedFile file(false);
-  ReadInto(path, file.check, &file.bytes);
-  file.check.Finish();
-  const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
-  const std::vector<std::string> faults =
-      BackupFaults(file.bytes, RangesOf(Overwritten(file.check)), ids.empty() ? DeviceId : ids.front());
+  SysexCheck reading(false);
+  std::vector<std::uint8_t> bytes;
+  ReadInto(path, reading, &bytes);
+  const std::vector<std::string> faults = KeptBackupFaults(bytes);
   if (faults.empty()) return;
   std::string text = path + ": no backup that a send takes (" + std::to_string(faults.size()) +
                      (faults.size() == 1 ? " fault" : " faults") + "); nothing goes out:";

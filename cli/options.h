@@ -97,7 +97,4 @@ inline constexpr Option TimeoutOption{"--timeout", "S", "whole seconds from 1 to
                                       "end after S seconds with no message, 1 to 3600 (default: 10 s)"};
 std::chrono::seconds ReadTimeout(const Arguments& arguments);
 
-// A whole number in decimal and nothing more, up to `max`; nothing otherwise.
-std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max = UINT64_MAX);
-
 }  // namespace orvanel

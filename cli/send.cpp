@@ -5,7 +5,7 @@
 #include "cli/backups.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 namespace orvanel {
 namespace {
@@ -14,15 +14,15 @@ constexpr const Option* Options[] = {&PortOption,     &IntervalOption, &DeviceId
                                      &NoBackupOption, &VerifyOption,   &RetryOption,    &SendInPortOption};
 
 int Run(const Arguments& arguments, Session& session) {
-  Sending sending = ReadSending(arguments, arguments.plain.front(), "send");
-  sending.verify = arguments.Has(VerifyOption);
-  if (!sending.verify && arguments.Has(RetryOption)) throw UsageError("--retry goes with --verify");
-  if (!sending.verify && !sending.backup && arguments.Has(SendInPortOption)) {
+  SendOptions options = ReadSendOptions(arguments, arguments.plain.front(), "send");
+  options.job.verify = arguments.Has(VerifyOption);
+  if (!options.job.verify && arguments.Has(RetryOption)) throw UsageError("--retry goes with --verify");
+  if (!options.job.verify && !options.backup && arguments.Has(SendInPortOption)) {
     throw UsageError(
         "--in-port names the input that the backup and --verify read through: with --no-backup and "
         "no --verify, nothing is read");
   }
-  SendFile(session, sending);
+  SendFile(session, options);
   return ExitOk;
 }
 

@@ -6,7 +6,7 @@
 #include "cli/backups.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 namespace orvanel {
 namespace {
@@ -20,9 +20,9 @@ int Run(const Arguments& arguments, Session& session) {
   std::cerr << "Putting back " << *latest << "\n";
   // Checked as it was when it was kept: a file changed since goes nowhere.
   CheckBackupFile(*latest);
-  Sending sending = ReadSending(arguments, *latest, "undo");
-  sending.verify = true;
-  SendFile(session, sending);
+  SendOptions options = ReadSendOptions(arguments, *latest, "undo");
+  options.job.verify = true;
+  SendFile(session, options);
   return ExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bank/patch_variation.h"
+#include "bank/whole_number.h"
 #include "cli/options.h"
 
 namespace orvanel {

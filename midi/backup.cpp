@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/sysex_check.h"
+#include "midi/replacing.h"
 
 namespace orvanel {
 namespace {
@@ -35,9 +36,7 @@ std::vector<std::uint8_t> ValuesAt(const AddressSpace& memory, std::uint32_t add
 
 std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
                                       std::uint8_t device) {
-  SysexCheck check(false);
-  check.Feed(bytes);
-  check.Finish();
+  const SysexCheck check = CheckBytes(bytes);
   std::vector<std::string> faults;
   for (const CheckFault& fault : check.Faults()) faults.push_back(FaultLine(fault));
   for (const std::uint8_t id : check.DeviceIds()) {
@@ -58,8 +57,25 @@ std::vector<std::string> BackupFaults(std::span<const std::uint8_t> bytes, std::
   return faults;
 }
 
+std::vector<std::string> KeptBackupFaults(std::span<const std::uint8_t> bytes) {
+  const SysexCheck check = CheckBytes(bytes);
+  return BackupFaults(bytes, RangesOf(Overwritten(check)), DeviceFor(check, std::nullopt));
+}
+
+std::string FaultsInBrief(std::span<const std::string> faults) {
+  if (faults.empty()) return "";
+  return faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "");
+}
+
+std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, std::span<const AddressRange> wanted,
+                                         std::uint8_t device) {
+  const std::vector<std::string> faults = BackupFaults(bytes, wanted, device);
+  if (faults.empty()) return std::nullopt;
+  return "the JD-800's answer is no sound backup: " + FaultsInBrief(faults);
+}
+
 bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {
-  if (!job.Retried() && job.Sending().SentMessages() == 0) return false;
+  if (!job.Retried() && job.Sender().SentMessages() == 0) return false;
   if (!job.ReadsBack()) return true;
   return std::any_of(job.Parts().begin(), job.Parts().end(), [&](const WrittenPart& part) {
     return part.internal &&
@@ -67,6 +83,12 @@ bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {
             !before.AllWritten(part.address, part.size) ||
             ValuesAt(job.HeldWhenReadBack(), part.address, part.size) != ValuesAt(before, part.address, part.size));
   });
+}
+
+std::string BackupStamp(const std::tm& local) {
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+  return text;
 }
 
 }  // namespace orvanel

@@ -23,6 +23,7 @@
 #include "bank/patch_variation.h"
 #include "bank/sound_description.h"
 #include "bank/sysex_check.h"
+#include "bank/whole_number.h"
 #include "bank/words.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
@@ -30,7 +31,6 @@
 #include "web/js_values.h"
 #include "web/made_banks.h"
 #include "web/patch_rows.h"
-#include "web/seed_text.h"
 
 namespace orvanel {
 namespace {
@@ -62,7 +62,7 @@ val Made(std::uint64_t seed, const std::vector<std::uint8_t>& bytes) {
 // The seed the field gives; an empty field takes one from the clock.
 std::optional<std::uint64_t> SeedOf(const std::string& text) {
   if (text.empty()) return ClockSeed();
-  return ParseSeed(text);
+  return ParseWholeNumber(text);
 }
 
 // The values held, as --set reads them, with its words for what cannot hold.

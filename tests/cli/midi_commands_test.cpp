@@ -633,6 +633,41 @@ TEST_F(MidiCommands, ASendTakesABackupFirstAndNamesWhatItReplaces) {
   EXPECT_EQ(BackupsIn(folder).size(), 2U);
 }
 
+// Sent with --yes, as a script sends, with nobody to ask: the log still names
+// the patches replaced, by the names they had on the JD-800, before anything
+// goes; an undo's names what it puts back over. Without a backup nothing says
+// what the JD-800 held, and nothing is named.
+TEST_F(MidiCommands, WithYesTheLogStillNamesWhatASendReplaces) {
+  const Bank owners = OwnersBank();
+  const std::string file = ThreePatches();
+  Session({});
+  session->Jd800().Load(BankBaseAddress, owners);
+  const ToolRun run = Tool({"send", file, "--yes", "--interval", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string named = file +
+                            " writes 3 internal patches, I11 - I13: what the JD-800 holds there now will be replaced.\n"
+                            "  I11  Owner's 1         becomes  www.orvanel.org \n"
+                            "  I12  Owner's 2         becomes  www.orvanel.org \n"
+                            "  I13  Owner's 3         becomes  www.orvanel.org \n";
+  EXPECT_TRUE(Contains(run.err, named)) << run.err;
+  EXPECT_LT(run.err.find(named), run.err.find("Backed up in ")) << run.err;
+  EXPECT_TRUE(session->Questions().empty());
+
+  const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(Contains(undo.err,
+                       " writes 3 internal patches, I11 - I13: what the JD-800 holds there now will be "
+                       "replaced.\n"
+                       "  I11  www.orvanel.org   becomes  Owner's 1       \n"
+                       "  I12  www.orvanel.org   becomes  Owner's 2       \n"
+                       "  I13  www.orvanel.org   becomes  Owner's 3       \n"))
+      << undo.err;
+
+  const ToolRun unsaved = Tool({"send", file, "--yes", "--interval", "0", "--no-backup"});
+  EXPECT_EQ(unsaved.exit_code, 0) << unsaved.err;
+  EXPECT_FALSE(Contains(unsaved.err, "becomes")) << unsaved.err;
+}
+
 TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) {
   const std::string file = ThreePatches();
   struct Case {

@@ -3,16 +3,19 @@
 // commands, in tests/cli/midi_commands_test.cpp.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bank/data_request.h"
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
 #include "midi/asker.h"
 #include "midi/backup.h"
 #include "midi/dump_receiver.h"
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "midi/paced_sender.h"
 #include "midi/send_job.h"
 #include "midi/transfer_driver.h"
+#include "midi/transfer_words.h"
 #include "midi/written_parts.h"
 #include "support/virtual_jd800.h"
 
@@ -54,21 +57,21 @@ TEST(PacedSender, EachMessageLeavesAfterTheOneBeforeHasHadItsWireTimeFromWhenItR
   EXPECT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(step.at, end);
   EXPECT_EQ(sender.Next(end).kind, Step::Kind::Done);
-  EXPECT_EQ(sender.Ending(), PacedSender::End::Done);
+  EXPECT_EQ(sender.Ending(), Outcome::Done);
   EXPECT_EQ(sender.SentBytes(), 3U * 266U);
 }
 
 TEST(PacedSender, AStopEndsItBetweenTwoMessagesButNotOnceAllWent) {
   struct Case {
-    StopCause cause;
+    Outcome cause;
     std::size_t sent_before;
-    PacedSender::End end;
+    Outcome end;
   };
   const Case cases[] = {
-      {StopCause::Interrupted, 1, PacedSender::End::Interrupted},
-      {StopCause::PortGone, 0, PacedSender::End::PortGone},
-      {StopCause::Refused, 2, PacedSender::End::Refused},
-      {StopCause::Interrupted, 3, PacedSender::End::Done},  // the last is on the wire: it is whole
+      {Outcome::Interrupted, 1, Outcome::Interrupted},
+      {Outcome::PortGone, 0, Outcome::PortGone},
+      {Outcome::Refused, 2, Outcome::Refused},
+      {Outcome::Interrupted, 3, Outcome::Done},  // the last is on the wire: it is whole
   };
   for (const Case& c : cases) {
     PacedSender sender(Messages(3, 10), MidiTime(0));
@@ -123,7 +126,7 @@ TEST(Asker, AnAnswerIsOverAtItsLastByteAndWhatWasLostIsAskedForAgain) {
   EXPECT_EQ(Requests(asker, now), std::vector<Bytes>{Rq1Message(BankBaseAddress + 512, 256)});
   asker.Received(answer[2], now + WireTime(266));
   EXPECT_EQ(asker.Next(now + WireTime(266)).kind, Step::Kind::Done);
-  EXPECT_EQ(asker.Ending(), Heard::All);
+  EXPECT_EQ(asker.Ending(), Outcome::Done);
   EXPECT_TRUE(asker.Answer().Holds(BankBaseAddress, 3 * PatchSize));
 }
 
@@ -137,7 +140,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
     ASSERT_EQ(step.kind, Step::Kind::Wait);
     EXPECT_EQ(step.at, now + seconds(2));
     EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::Nothing);
+    EXPECT_EQ(asker.Ending(), Outcome::NoAnswer);
   }
   {
     // The first half comes each time; the second never does.
@@ -153,7 +156,7 @@ TEST(Asker, NoAnswerAtAllIsSaidApartFromAnAnswerThatNeverCameWhole) {
       now = quiet.at;
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::Short);
+    EXPECT_EQ(asker.Ending(), Outcome::Incomplete);
     ASSERT_EQ(asker.Missing().size(), 1U);
     EXPECT_EQ(asker.Missing().front().first, BankBaseAddress + 256);
   }
@@ -226,7 +229,7 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
       }
     }
     EXPECT_EQ(asker.Next(now).kind, Step::Kind::Done);
-    EXPECT_EQ(asker.Ending(), Heard::All);
+    EXPECT_EQ(asker.Ending(), Outcome::Done);
     const Bytes kept = asker.Answer().KeptInAddressOrder();
     EXPECT_EQ(kept, Dt1Messages(i14.first, std::span(memory).subspan(i14.first, PatchSize)));
     EXPECT_EQ(BackupFaults(kept, std::vector{i14}, DeviceId), std::vector<std::string>{});
@@ -243,7 +246,7 @@ TEST(Asker, AnAnswerHoldsOnlyWhatWasAskedForOfTheUnitAsked) {
   const Step step = asker.Next(now);
   ASSERT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(asker.Next(step.at).kind, Step::Kind::Done);
-  EXPECT_EQ(asker.Ending(), Heard::Nothing);
+  EXPECT_EQ(asker.Ending(), Outcome::NoAnswer);
 }
 
 // A backup is checked before it is kept: what check finds in a file, another
@@ -282,22 +285,249 @@ TEST(BackupFaults, ABackupHoldsAllThatWasAskedForOfTheUnitAskedAndNothingElse) {
   }
 }
 
+// A backup that was kept goes back only while it is one, as the command line
+// and the page check it: of the internal parts it writes whole, for its
+// first unit.
+TEST(KeptBackupFaults, AKeptBackupWritesWholeInternalPartsOfOneUnitAlone) {
+  const Bytes patches(2 * PatchSize, 0x2A);
+  const Bytes sound = Dt1Messages(SlotAddress(0), patches);
+  Bytes two_units = Dt1Messages(SlotAddress(0), std::span(patches).first(256));
+  AppendDt1(two_units, SlotAddress(0) + 256, std::span(patches).subspan(256), DeviceId + 1);
+  Bytes temporary_besides = sound;
+  AppendDt1(temporary_besides, TemporaryPatchAddress, std::span(patches).first(PatchSize));
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::string> faults;
+    std::string brief;
+  };
+  const Case cases[] = {
+      {"I11 and I12", sound, {}, ""},
+      {"part of I11 for unit 18", two_units, {"holds messages for unit 18"}, "holds messages for unit 18"},
+      {"the temporary patch besides",
+       temporary_besides,
+       {"writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+       "writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+      {"I11 and I12 for unit 18, and the temporary patch for unit 17",
+       [&] {
+         Bytes bytes = Dt1Messages(SlotAddress(0), patches, DeviceId + 1);
+         AppendDt1(bytes, TemporaryPatchAddress, std::span(patches).first(PatchSize));
+         return bytes;
+       }(),
+       {"holds messages for unit 17", "writes 00 00 00 - 00 02 7F besides the parts it backs up"},
+       "holds messages for unit 17 (and 1 more)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> faults = KeptBackupFaults(c.bytes);
+    EXPECT_EQ(faults, c.faults);
+    EXPECT_EQ(FaultsInBrief(faults), c.brief);
+  }
+  EXPECT_EQ(AnswerProblem(sound, std::vector<AddressRange>{{SlotAddress(0), SlotAddress(2) - 1}}, DeviceId + 1),
+            "the JD-800's answer is no sound backup: holds messages for unit 17");
+}
+
+// How a test's driver stops a transfer: at its first step once this many
+// messages went, as a driver does at a wake.
+struct Stopping {
+  std::size_t after = SIZE_MAX;
+  Outcome why = Outcome::Interrupted;
+};
+
 // A link to the virtual JD-800 in virtual time, for a transfer driven by hand:
 // what it sends lands, and the instrument's answers come at the wire's pace.
-void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, std::size_t stop_after = SIZE_MAX) {
+void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, Stopping stop = {}) {
   MidiTime now{0};
   std::size_t sent = 0;
+  bool stopped = false;
   for (Step step = transfer.Next(now); step.kind != Step::Kind::Done; step = transfer.Next(now)) {
     now = std::max(now, step.at);
-    if (step.kind == Step::Kind::Wait) continue;
-    if (sent++ == stop_after) {
-      transfer.Stop(StopCause::Interrupted);
+    if (!stopped && sent == stop.after) {
+      stopped = true;
+      transfer.Stop(stop.why, "the driver refused it");
       continue;
     }
+    if (step.kind == Step::Kind::Wait) continue;
+    ++sent;
     const std::vector<Bytes> answers = jd800.Receive(step.message);
     transfer.Sent(now);
     for (const Bytes& answer : answers) transfer.Received(answer, now += WireTime(answer.size()));
   }
+}
+
+// A send and its read-back, judged, retried and stopped, against the virtual
+// JD-800: how it ends, what it says on the way and at the end, and what the
+// instrument holds then. I11 - I13 go as two messages each (256 and 128 data
+// bytes), and are read back in one request answered in five messages.
+TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
+  Bytes file;
+  for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
+  const Bytes held(3 * PatchSize, 0x11);
+  using Phase = SendJob::Phase;
+  const std::string all_held = "the JD-800 holds all that was sent: 3 patches";
+  struct Case {
+    const char* what;
+    testing::VirtualJd800::Setup jd800 = {};
+    SendSettings settings = {};
+    Stopping stop = {};
+    Outcome outcome;
+    Phase phase = Phase::ReadingBack;
+    std::string news = "sent verdicts";  // the kinds of news, in order
+    std::vector<std::string> not_taken = {}, unanswered = {};
+    bool holds_file = true;  // the instrument holds I11 - I13 as sent
+    std::string said = "";
+  };
+  const Case cases[] = {
+      {.what = "sent, nothing read back", .outcome = Outcome::Done, .phase = Phase::Sending, .news = "sent"},
+      {.what = "all taken", .settings = {.verify = true}, .outcome = Outcome::Done, .said = all_held},
+      {.what = "memory protect, with a retry",
+       .jd800 = {.memory_protect = true},
+       .settings = {.verify = true, .retry = true},
+       .outcome = Outcome::TookNone,
+       .not_taken = {"I11", "I12", "I13"},
+       .holds_file = false,
+       .said = "the JD-800 took none of it: is its memory protect off? It holds what it held before"},
+      {.what = "the second half of I11 lost",
+       .jd800 = {.lose_dt1 = {2}},
+       .settings = {.verify = true},
+       .outcome = Outcome::NotAllTook,
+       .not_taken = {"I11"},
+       .holds_file = false,
+       .said = "1 patch of 3 patches did not take: I11; --retry sends what did not take once more"},
+      {.what = "the second half of I11 lost, retried",
+       .jd800 = {.lose_dt1 = {2}},
+       .settings = {.verify = true, .retry = true},
+       .outcome = Outcome::Done,
+       .news = "sent verdicts resending sent verdicts",
+       .said = all_held},
+      {.what = "the second half of I11 lost twice",
+       .jd800 = {.lose_dt1 = {2, 8}},
+       .settings = {.verify = true, .retry = true},
+       .outcome = Outcome::NotAllTook,
+       .news = "sent verdicts resending sent verdicts",
+       .not_taken = {"I11"},
+       .holds_file = false,
+       .said = "1 patch of 3 patches did not take: I11, sent twice"},
+      {.what = "the answer for I11 lost each time it is asked",
+       .jd800 = {.lose_answers = {1, 6, 7}},
+       .settings = {.verify = true},
+       .outcome = Outcome::NotAllTook,
+       .unanswered = {"I11"},
+       .said = "of I11 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once more"},
+      {.what = "the answer for I11 lost each time it is asked, retried",
+       .jd800 = {.lose_answers = {1, 6, 7}},
+       .settings = {.verify = true, .retry = true},
+       .outcome = Outcome::Done,
+       .news = "sent verdicts resending sent verdicts",
+       .said = all_held},
+      {.what = "another unit",
+       .jd800 = {.device = DeviceId + 1},
+       .settings = {.verify = true},
+       .outcome = Outcome::NoAnswer,
+       .news = "sent",
+       .holds_file = false,
+       .said = "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?"},
+      {.what = "sent to the unit there",
+       .jd800 = {.device = DeviceId + 1},
+       .settings = {.device = DeviceId + 1, .verify = true},
+       .outcome = Outcome::Done,
+       .said = all_held},
+      {.what = "stopped while sending",
+       .settings = {.verify = true},
+       .stop = {3, Outcome::Interrupted},
+       .outcome = Outcome::Interrupted,
+       .phase = Phase::Sending,
+       .news = "",
+       .holds_file = false,
+       .said = "stopped after 3 of 6 messages (670 of 1212 bytes); I11 went whole, it stopped in I12, I13 did not go"},
+      {.what = "the port gone while sending",
+       .stop = {0, Outcome::PortGone},
+       .outcome = Outcome::PortGone,
+       .phase = Phase::Sending,
+       .news = "",
+       .holds_file = false,
+       .said = "OUT has gone, after 0 of 6 messages (0 of 1212 bytes); no patch went whole, I11 - I13 did not go"},
+      {.what = "a message refused",
+       .stop = {5, Outcome::Refused},
+       .outcome = Outcome::Refused,
+       .phase = Phase::Sending,
+       .news = "",
+       .holds_file = false,
+       .said = "the driver refused it, after 5 of 6 messages (1074 of 1212 bytes); I11 - I12 went whole, it stopped "
+               "in I13"},
+      {.what = "stopped once the last message went",
+       .stop = {6, Outcome::Interrupted},
+       .outcome = Outcome::Done,
+       .phase = Phase::Sending,
+       .news = "sent"},
+      {.what = "stopped once the last message went, to be read back",
+       .settings = {.verify = true},
+       .stop = {6, Outcome::Interrupted},
+       .outcome = Outcome::Interrupted,
+       .news = "sent",
+       .said = "stopped while reading back"},
+  };
+  const auto wheres = [](const std::vector<WrittenPart>& parts) {
+    std::vector<std::string> texts;
+    for (const WrittenPart& part : parts) texts.push_back(part.where);
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::VirtualJd800 jd800(c.jd800);
+    jd800.Load(SlotAddress(0), held);
+    SendJob job(file, c.settings);
+    RunAgainst(job, jd800, c.stop);
+    EXPECT_EQ(job.Ending(), c.outcome);
+    EXPECT_EQ(job.CurrentPhase(), c.phase);
+    std::string news;
+    for (const SendJob::News& each : job.TakeNews()) {
+      news += news.empty() ? "" : " ";
+      news += each.kind == SendJob::News::Kind::Sent       ? "sent"
+              : each.kind == SendJob::News::Kind::Verdicts ? "verdicts"
+                                                           : "resending";
+    }
+    EXPECT_EQ(news, c.news);
+    EXPECT_EQ(wheres(job.NotTaken()), c.not_taken);
+    EXPECT_EQ(wheres(job.Unanswered()), c.unanswered);
+    EXPECT_EQ(jd800.Read(SlotAddress(0), 3 * PatchSize) == Bytes(3 * PatchSize, 0x2A), c.holds_file);
+    EXPECT_EQ(EndText(job, {"stopped", "", "--retry"}, "OUT"), c.said);
+  }
+}
+
+// What a retry sends, on the command line within the job and on the page as
+// a job of its own: what did not take and what gave no whole answer, by
+// address, as it was sent.
+TEST(SendJob, AgainIsWhatDidNotTakeOrGaveNoAnswerAsItWasSent) {
+  Bytes file;
+  for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
+  // I13's second half lost on the way, I11's answer each time it is asked.
+  testing::VirtualJd800 jd800({.device = DeviceId + 2, .lose_dt1 = {6}, .lose_answers = {1, 6, 7}});
+  SendJob job(file, {.device = DeviceId + 2, .verify = true});
+  RunAgainst(job, jd800);
+  ASSERT_EQ(job.Ending(), Outcome::NotAllTook);
+  std::vector<std::string> again;
+  for (const WrittenPart& part : job.Again()) again.push_back(part.where);
+  EXPECT_EQ(again, (std::vector<std::string>{"I11", "I13"}));
+  Bytes expected = Dt1Messages(SlotAddress(0), Bytes(PatchSize, 0x2A), DeviceId + 2);
+  const Bytes i13 = Dt1Messages(SlotAddress(2), Bytes(PatchSize, 0x2A), DeviceId + 2);
+  expected.insert(expected.end(), i13.begin(), i13.end());
+  EXPECT_EQ(job.MessagesFor(job.Again()), expected);
+}
+
+// Each outcome has one name on the page, and each name its outcome.
+TEST(Outcome, EachHasOneNameThatNamesItAlone) {
+  const Outcome all[] = {Outcome::Done,       Outcome::Incomplete,  Outcome::NoAnswer, Outcome::TookNone,
+                         Outcome::NotAllTook, Outcome::Interrupted, Outcome::PortGone, Outcome::Refused};
+  std::set<std::string_view> names;
+  for (const Outcome outcome : all) {
+    const std::string_view name = OutcomeName(outcome);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(OutcomeNamed(name), outcome) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), std::size(all));
+  EXPECT_EQ(OutcomeNamed("over"), std::nullopt);
 }
 
 // A send changed nothing where it sent nothing, or read back what the
@@ -326,9 +556,9 @@ TEST(MayHaveChanged, OnlyASendThatSentAndDidNotReadBackWhatWasThereBefore) {
     jd800.Load(SlotAddress(0), held);
     Asker backup({{{SlotAddress(0), SlotAddress(3) - 1}}, DeviceId, seconds(2), seconds(2)});
     RunAgainst(backup, jd800);
-    ASSERT_EQ(backup.Ending(), Heard::All);
-    SendJob job(three, MidiTime(0), c.read_back ? std::optional<ReadBack>(ReadBack{DeviceId, false}) : std::nullopt);
-    RunAgainst(job, jd800, c.stop_after);
+    ASSERT_EQ(backup.Ending(), Outcome::Done);
+    SendJob job(three, {.interval = MidiTime(0), .verify = c.read_back});
+    RunAgainst(job, jd800, {c.stop_after});
     EXPECT_EQ(MayHaveChanged(job, backup.Answer().Memory()), c.changed);
   }
 }
@@ -347,7 +577,7 @@ TEST(DumpReceiver, WaitsForTheFirstMessageAsLongAsItTakesAndNeverCountsTheClock)
   ASSERT_EQ(step.kind, Step::Kind::Wait);
   EXPECT_EQ(step.at, now + seconds(10));
   EXPECT_EQ(receiver.Next(now + seconds(10)).kind, Step::Kind::Done);
-  EXPECT_EQ(receiver.Ending(), Heard::Short);
+  EXPECT_EQ(receiver.Ending(), Outcome::Incomplete);
 }
 
 // A link whose clock moves only when the driver waits, and whose output
@@ -385,7 +615,7 @@ TEST(Drive, TimesEachMessageFromWhenItWasHandedOverAndStopsAtARefusal) {
   refusing.refuse_at = 1;
   PacedSender refused(Messages(3, 256), MidiTime(0));
   Drive(refused, refusing);
-  EXPECT_EQ(refused.Ending(), PacedSender::End::Refused);
+  EXPECT_EQ(refused.Ending(), Outcome::Refused);
   EXPECT_EQ(refused.Refusal(), "the driver refused it");
   EXPECT_EQ(refused.SentMessages(), 1U);
 }

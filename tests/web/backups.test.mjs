@@ -9,7 +9,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
-import { nativeReport } from './support/check_report.mjs';
 import {
   BankAddress,
   BankSize,
@@ -21,7 +20,7 @@ import {
   SpecialSetupSize,
   written,
 } from './support/jd800_memory.mjs';
-import { madeBy, tempFolder } from './support/native.mjs';
+import { madeBy, tempFolder, undoFaults } from './support/native.mjs';
 import { generate, openFile, openPage, sentMessages, waitForMessages } from './support/page.mjs';
 import { confirm, dialog, holds, outcome, replacedRows, sendBank } from './support/send_dialog.mjs';
 
@@ -157,26 +156,22 @@ const unsound = [
   {
     name: 'the temporary patch',
     bytes: messagesOf(plantedBank.subarray(0, PatchSize), 0),
-    says: 'it writes the temporary patch, which no backup holds',
+    says: 'writes 00 00 00 - 00 02 7F besides the parts it backs up',
   },
   {
     name: 'two units',
     bytes: [...dt1(BankAddress, plantedBank.subarray(0, 256)), ...dt1(BankAddress + 256, plantedBank.subarray(256, PatchSize), 0x11)],
-    says: 'its messages are for units 17 and 18, where a backup has one',
+    says: 'holds messages for unit 18',
   },
 ];
 
-test('Undo refuses a kept backup that the core does not find sound, says why, and sends nothing', async () => {
+test('Undo refuses a kept backup that the core does not find sound, says why as orvanel-bank undo does, and sends nothing', async () => {
   for (const each of unsound) {
     const page = await pageWithJd800({ planted: [{ taken: Taken, before: 'planted.syx', bytes: each.bytes }] });
-    let says = each.says;
-    if (says === undefined) {
-      // As orvanel-bank check finds the same bytes.
-      const file = path.join(folder, 'unsound.syx');
-      fs.writeFileSync(file, Uint8Array.from(each.bytes ?? []));
-      const report = nativeReport(file);
-      says = `${report.faults.length} fault${report.faults.length === 1 ? ': ' : 's, the first: '}${report.faults[0]}`;
-    }
+    // As orvanel-bank undo finds the same bytes: the first fault, and how many more.
+    const { count, first } = undoFaults(folder, each.bytes ?? []);
+    const says = `${first}${count === 1 ? '' : ` (and ${count - 1} more)`}`;
+    if (each.says !== undefined) assert.equal(says, each.says, each.name);
     await page.getByRole('button', { name: 'Undo' }).click();
     await page
       .locator('#send-status')
@@ -286,6 +281,23 @@ test('a send or an undo that changed nothing leaves the latest backup as it was;
     page.assertNoErrors();
     await page.context().close();
   }
+});
+
+// As the command line judges it: the JD-800 read back as it was before, the
+// backup taken for the send is none.
+test('an Undo of what the JD-800 holds already changed nothing, and leaves the latest backup as it was', async () => {
+  const page = await pageWithJd800({
+    jd800: { held: [{ address: BankAddress, bytes: [...plantedBank] }, { address: SpecialSetupAddress, bytes: [...heldSetup] }] },
+    planted: [soundBackup],
+  });
+  await latestIs(page, 'planted\\.syx', 1);
+  await page.getByRole('button', { name: 'Undo' }).click();
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  await latestIs(page, 'planted\\.syx', 1);
+  assert.deepEqual(await holds(page, BankAddress, BankSize), plantedBank);
+  page.assertNoErrors();
+  await page.context().close();
 });
 
 test('a Back up stopped short, then Send bank of I11 and I12: the backup holds I11 and I12 alone, and Undo writes nothing else', async () => {

@@ -218,27 +218,27 @@ describe('core.d.ts', () => {
     },
     {
       change: 'a constant of another kind',
-      from: '  timesAsked: number;',
-      to: '  timesAsked: string;',
-      found: ['in the core, not in core.d.ts: timesAsked: number', 'in core.d.ts, not in the core: timesAsked: string'],
+      from: '  defaultIntervalMs: number;',
+      to: '  defaultIntervalMs: string;',
+      found: ['in the core, not in core.d.ts: defaultIntervalMs: number', 'in core.d.ts, not in the core: defaultIntervalMs: string'],
     },
     {
       change: 'a constructor of another count',
-      from: 'new(bytes: Uint8Array, intervalMs: number): PacedSender;',
-      to: 'new(bytes: Uint8Array): PacedSender;',
-      found: ['in the core, not in core.d.ts: PacedSender: class, new(2)', 'in core.d.ts, not in the core: PacedSender: class, new(1)'],
+      from: 'new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;',
+      to: 'new(file: Uint8Array, device: number, intervalMs: number): SendJob;',
+      found: ['in the core, not in core.d.ts: SendJob: class, new(4)', 'in core.d.ts, not in the core: SendJob: class, new(3)'],
     },
     {
       change: 'a method gone',
-      from: '  howFar(): string;\n',
+      from: '  mayHaveChanged(backup: Uint8Array): boolean;\n',
       to: '',
-      found: ['in the core, not in core.d.ts: SendJob#howFar: method(0)'],
+      found: ['in the core, not in core.d.ts: SendJob#mayHaveChanged: method(1)'],
     },
     {
       change: "a method of the base that every transfer has",
       from: '  sent(at: number): void;\n',
       to: '',
-      found: ['Asker', 'PacedSender', 'SendJob', 'Transfer'].map((name) => `in the core, not in core.d.ts: ${name}#sent: method(1)`),
+      found: ['Asker', 'SendJob', 'Transfer'].map((name) => `in the core, not in core.d.ts: ${name}#sent: method(1)`),
     },
     {
       change: 'a class function of another count',
@@ -285,29 +285,31 @@ describe('Transfer.stop', () => {
   test('stops a transfer for each cause the page gives, and throws for any other, naming it, with nothing stopped', async () => {
     const seen = await page.evaluate(() => {
       const core = /** @type {any} */ (window).core;
-      const message = new Uint8Array([0xf0, 0x41, 0x10, 0x3d, 0x12, 0xf7]);
+      // One DT1 message to the temporary patch, nothing read back.
+      const message = new Uint8Array([0xf0, 0x41, 0x10, 0x3d, 0x12, 0x00, 0x00, 0x00, 0x01, 0x7f, 0xf7]);
       const results = [];
       for (const cause of ['interrupted', 'port-gone', 'refused', 'paused', '']) {
-        const sender = new core.PacedSender(message, 10);
+        const job = new core.SendJob(message, 0x10, 10, false);
         let thrown = '';
         try {
-          sender.stop(cause, 'the words');
+          job.stop(cause, 'the words');
         } catch (error) {
           thrown = `${error.constructor.name}: ${error.message}`;
         }
-        const next = sender.next(0).kind;
-        if (next === 'send') sender.sent(0);
-        const end = sender.next(1e9).kind;
-        results.push({ cause, thrown, next, end, ending: sender.ending(), refusal: sender.refusal() });
-        sender.delete();
+        const next = job.next(0).kind;
+        if (next === 'send') job.sent(0);
+        const end = job.next(1e9).kind;
+        results.push({ cause, thrown, next, end, ending: job.ending(), words: job.endText('UM-ONE') });
+        job.delete();
       }
       return results;
     });
-    const going = { next: 'send', end: 'done', ending: 'done', refusal: '' };
+    const going = { next: 'send', end: 'done', ending: 'done', words: '' };
+    const howFar = '0 of 1 message (0 of 11 bytes)';
     assert.deepEqual(seen, [
-      { cause: 'interrupted', thrown: '', next: 'done', end: 'done', ending: 'interrupted', refusal: 'the words' },
-      { cause: 'port-gone', thrown: '', next: 'done', end: 'done', ending: 'port-gone', refusal: 'the words' },
-      { cause: 'refused', thrown: '', next: 'done', end: 'done', ending: 'refused', refusal: 'the words' },
+      { cause: 'interrupted', thrown: '', next: 'done', end: 'done', ending: 'interrupted', words: `stopped after ${howFar}` },
+      { cause: 'port-gone', thrown: '', next: 'done', end: 'done', ending: 'port-gone', words: `UM-ONE has gone, after ${howFar}` },
+      { cause: 'refused', thrown: '', next: 'done', end: 'done', ending: 'refused', words: `the browser refused a message: the words, after ${howFar}` },
       { cause: 'paused', thrown: "RangeError: a transfer stops as interrupted, port-gone or refused, not as 'paused'", ...going },
       { cause: '', thrown: "RangeError: a transfer stops as interrupted, port-gone or refused, not as ''", ...going },
     ]);

@@ -54,8 +54,14 @@ interface CoreObject {
   delete(): void;
 }
 
+/**
+ * How a transfer ended, one name an outcome: all went and all took, what was asked for did not come whole, no
+ * answer at all, none or not all of what was read back took, or stopped.
+ */
+type Outcome = 'done'|'incomplete'|'no-answer'|'took-none'|'not-all-took'|'interrupted'|'port-gone'|'refused';
+
 /** Why a transfer was stopped: by the user, by the port going away, by the browser refusing a message. */
-type StopCause = 'interrupted'|'port-gone'|'refused';
+type StopCause = Extract<Outcome, 'interrupted'|'port-gone'|'refused'>;
 
 /** One of midi/'s machines, its times in milliseconds of performance.now(). */
 interface Transfer extends CoreObject {
@@ -66,21 +72,14 @@ interface Transfer extends CoreObject {
   stop(cause: StopCause, text: string): void;
 }
 
-type SenderEnding = 'done'|'interrupted'|'port-gone'|'refused';
-
-/** Messages at the wire's pace, with the interval after each: an audition. */
-interface PacedSender extends Transfer {
-  ending(): SenderEnding;
-  refusal(): string;
-  sentMessages(): number;
-  messageCount(): number;
-  totalBytes(): number;
-}
-
 /** Data requests, and the JD-800's answer; what was lost asked again. */
 interface Asker extends Transfer {
-  ending(): 'over'|'incomplete'|'nothing-came'|'interrupted'|'port-gone'|'refused';
-  refusal(): string;
+  ending(): Outcome;
+  /**
+   * How it ended while the page was `doing` what ("backing up"), `gone` the port that went away, as the command line
+   * says it: "stopped while backing up"; "" for done.
+   */
+  endText(gone: string, doing: string): string;
   /** "patch 23 of 64, 5.0 s left" */
   progress(): string;
   /** The answer as a SysEx file, in address order. */
@@ -95,20 +94,18 @@ type SendJobNews =|{kind: 'sent', text: string}|{
 
 /** A file to the JD-800, read back and judged part by part. */
 interface SendJob extends Transfer {
-  takeNews(): SendJobNews[];
-  ending(): 'done'|'interrupted'|'port-gone'|'refused'|'no-answer'|'took-none'|'not-all-took';
-  phase(): 'sending'|'reading-back';
-  refusal(): string;
+  /** What happened since it was last asked; "sent 96 messages (25536 bytes) to `port`". */
+  takeNews(port: string): SendJobNews[];
+  ending(): Outcome;
+  /**
+   * How it ended, `gone` the port that went away, as the command line says it, with Retry for --retry: "the JD-800
+   * holds all that was sent: 64 patches", "stopped after 3 of 96 messages ..."; "" for done with nothing read back.
+   */
+  endText(gone: string): string;
   /** "patch 23 of 64, 7.7 s left", "reading back: patch 3 of 64, 7.9 s left" */
   progress(): string;
-  heldAllText(): string;
-  tookNoneText(): string;
-  notAllTookText(): string;
-  /** How far a sending that stopped short went. */
-  howFar(): string;
-  /** How many of its messages have left, in the sending under way or the last. */
-  sentMessages(): number;
-  noAnswerText(): string;
+  /** Whether it may have changed what the JD-800 held as `backup` says: a backup taken before it is one only then. */
+  mayHaveChanged(backup: Uint8Array): boolean;
   /** What did not take, or gave no answer, as it was sent; null when all took. */
   again(): Bytes|null;
 }
@@ -182,19 +179,26 @@ interface OrvanelCore {
   nameFromSound(patch: Uint8Array): string;
   maxFileBytes: number;
   defaultIntervalMs: number;
-  timesAsked: number;
-  noAnswerText(device: number): string;
+  /** What an answer of the JD-800's holds: "the internal special setup and the whole internal bank, 96 messages". */
+  received(bytes: Uint8Array): string;
+  /** "2026-12-13_10-15-42": `date` in local time, as orvanel-bank names its backups. */
+  backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
   /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
   replacements(file: Uint8Array, asker: Asker): Replacement[];
-  /** Why `asker`'s answer cannot be kept as the backup of what was asked of unit `device`, or "". */
-  answerProblem(asker: Asker, device: number): string;
-  /** Why a kept backup cannot go back: a valid file of one unit, writing only what a backup holds; or "". */
+  /**
+   * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
+   * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
+   */
+  answerProblem(asker: Asker): string;
+  /**
+   * Why a kept backup cannot go back, as the command line finds it: a valid file of one unit, writing whole internal
+   * patches and the internal special setup alone; its first fault, and how many more; or "".
+   */
   backupProblem(bytes: Uint8Array): string;
   // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
   Transfer: {prototype: Transfer};
-  PacedSender: {new(bytes: Uint8Array, intervalMs: number): PacedSender; prototype: PacedSender};
   Asker: {
     /** The internal special setup and the internal bank, as orvanel-bank receive --request asks. */
     forMemory(device: number): Asker;

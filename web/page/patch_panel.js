@@ -38,17 +38,7 @@ export class PatchPanel {
         core,
         around.wire,
         (outcome) => {
-          const stopped =
-              `${outcome.label}: stopped after ${this.core.plural(outcome.sent, 'message', '')} of ${outcome.count}`;
-          /** @type {Record<SenderEnding, string>} */
-          const words = {
-            'done': `${outcome.label}: sent ${this.core.plural(outcome.count, 'message', '')} (${
-                outcome.bytes} bytes) to ${outcome.port}`,
-            'interrupted': `${stopped}: stopped`,
-            'port-gone': `${stopped}: ${outcome.port} went away`,
-            'refused': `${stopped}: the browser refused it: ${outcome.refusal}`,
-          };
-          this.status.textContent = words[outcome.ending];
+          this.status.textContent = `${outcome.label}: ${outcome.words}`;
         },
         (error) => {
           this.status.textContent = `Nothing more went out: ${String(error)}`;
@@ -118,7 +108,7 @@ export class PatchPanel {
     const bytes = this.core.auditionBytes(patch.image, unit);
     if (bytes === null) return;
     this.status.textContent = `${patch.title}: to the temporary patch…`;
-    this.player.play({output, bytes, label: patch.title});
+    this.player.play({output, bytes, device: unit, label: patch.title});
   }
 
   /** Keeps the selected patch, or lets it go: a keeper, or one of the bank that was kept. */

@@ -7,8 +7,9 @@
 // patch; a send that changed nothing leaves the latest as it was. Retry sends
 // again what did not take; Undo checks the latest backup and puts it back
 // the same way; Back up saves the JD-800's memory as a file. The machines are
-// the core's, and so are the words: the command line's. What it says as a
-// transfer goes is shown in transfer_dialog.js's dialog.
+// the core's, and so are the words, how a transfer ended among them: the
+// command line's. What it says as a transfer goes is shown in
+// transfer_dialog.js's dialog.
 import {Backups, OpenWaitMs} from './backups.js';
 import {byId, download} from './dom.js';
 import {drive} from './transfer.js';
@@ -19,19 +20,12 @@ import {TransferDialog} from './transfer_dialog.js';
  * @typedef {import('./midi.js').MidiLink} MidiLink
  * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
  * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
- * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Sending
+ * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Delivery a file, and the ports and the unit it goes to
  * @typedef {import('./backups.js').Taken} Taken
  * @typedef {import('./backups.js').Backup} Backup
- * @typedef {{sending: Sending, backup: Taken | null}} Asked a send, and the backup of what it replaces
+ * @typedef {{delivery: Delivery, backup: Taken | null}} Asked a send, and the backup of what it replaces
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
-
-/** @param {Date} date "2026-12-13_10-15-42", as the command line names its backups */
-function stamp(date) {
-  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}_${two(date.getHours())}-${
-      two(date.getMinutes())}-${two(date.getSeconds())}`;
-}
 
 export class SendPanel {
   /** @param {OrvanelCore} core @param {Surroundings} around */
@@ -53,7 +47,7 @@ export class SendPanel {
       send: () => {
         const asked = this.confirming;
         this.confirming = null;
-        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.sending.name}…`));
+        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.delivery.name}…`));
       },
       retry: () => {
         const again = this.again;
@@ -151,16 +145,16 @@ export class SendPanel {
   }
 
   /**
-   * What `sending` replaces, backed up and named as the JD-800 holds it, for
+   * What `delivery` replaces, backed up and named as the JD-800 holds it, for
    * the user to send or not; what replaces nothing that is kept goes at once.
-   * @param {Sending} sending
+   * @param {Delivery} delivery
    */
-  async replace(sending) {
-    const {name, bytes, ports} = sending;
+  async replace(delivery) {
+    const {name, bytes, ports} = delivery;
     this.open(`Send ${name}`);
     const replaced = this.core.replaced(bytes);
     if (replaced.parts === 0) {
-      await this.send({sending, backup: null}, `Sending ${name}…`);
+      await this.send({delivery, backup: null}, `Sending ${name}…`);
       return;
     }
     this.dialog.step('Backing up what the JD-800 holds there…');
@@ -171,13 +165,13 @@ export class SendPanel {
     let rows;
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing sent`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing sent`);
         return;
       }
-      const problem = this.core.answerProblem(asker, ports.device);
+      const problem = this.core.answerProblem(asker);
       if (problem !== '') {
-        this.finish(`the JD-800's answer cannot be kept as a backup: ${problem}: nothing sent`);
+        this.finish(`${problem}: nothing sent`);
         return;
       }
       rows = this.core.replacements(bytes, asker);
@@ -186,7 +180,7 @@ export class SendPanel {
     } finally {
       asker.delete();
     }
-    this.confirming = {sending, backup};
+    this.confirming = {delivery, backup};
     this.dialog.ask(
         `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
         PlanWords[backup.keeping]);
@@ -207,23 +201,23 @@ export class SendPanel {
    * @param {string} doing
    */
   async send(asked, doing) {
-    const {sending, backup} = asked;
-    const {bytes, ports} = sending;
+    const {delivery, backup} = asked;
+    const {bytes, ports} = delivery;
     this.dialog.sending(doing);
     if (backup !== null) await this.backups.keep(backup);
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
       await this.run(job, ports, () => {
-        for (const news of job.takeNews()) this.tell(news, ports);
+        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
         return job.progress();
       });
-      const changed = job.sentMessages() > 0 && job.ending() !== 'took-none';
+      const changed = backup === null || job.mayHaveChanged(backup.backup.bytes);
       if (backup !== null && !changed) await this.backups.drop(backup);
       const again = job.again();
       // What went again after a send that changed nothing has its backup again.
-      this.again = again === null ? null : {sending: {...sending, bytes: again}, backup: changed ? null : backup};
+      this.again = again === null ? null : {delivery: {...delivery, bytes: again}, backup: changed ? null : backup};
       this.showBackups();
-      await this.finish(this.ended(job, ports));
+      await this.finish(job.endText(this.gone(ports)));
     } finally {
       job.delete();
     }
@@ -237,15 +231,14 @@ export class SendPanel {
     const asker = this.core.Asker.forMemory(ports.device);
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing saved`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing saved`);
         return;
       }
       const bytes = asker.answer();
-      const name = `jd800-backup-${stamp(new Date())}.syx`;
+      const name = `jd800-backup-${this.core.backupStamp(new Date())}.syx`;
       download(bytes, name);
-      const messages = bytes.reduce((count, byte) => count + (byte === 0xf7 ? 1 : 0), 0);
-      this.finish(`Saved ${name}: the internal special setup and the whole internal bank, ${messages} messages.`);
+      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`);
     } finally {
       asker.delete();
     }
@@ -270,52 +263,12 @@ export class SendPanel {
     }
   }
 
-  /** @param {SendJobNews} news @param {Ports} ports */
-  tell(news, ports) {
+  /** @param {SendJobNews} news */
+  tell(news) {
     if (news.kind === 'sent') {
-      this.dialog.sent(`sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`);
+      this.dialog.sent(news.text);
     } else if (news.kind === 'verdicts') {
       this.dialog.verdicts(news.verdicts);
-    }
-  }
-
-  /** How `job` ended, in the command line's words. @param {SendJob} job @param {Ports} ports */
-  ended(job, ports) {
-    const readingBack = job.phase() === 'reading-back';
-    switch (job.ending()) {
-      case 'done':
-        return job.heldAllText();
-      case 'took-none':
-        return job.tookNoneText();
-      case 'not-all-took':
-        return `${job.notAllTookText()}; Retry sends what did not take once more`;
-      case 'no-answer':
-        return job.noAnswerText();
-      case 'interrupted':
-        return readingBack ? 'stopped while reading back' : `stopped after ${job.howFar()}`;
-      case 'port-gone':
-        return readingBack ? `${this.gone(ports)} has gone while reading back` :
-                             `${this.gone(ports)} has gone, after ${job.howFar()}`;
-      case 'refused':
-        return `the browser refused a message: ${job.refusal()}${readingBack ? '' : `, after ${job.howFar()}`}`;
-    }
-  }
-
-  /** Why asking did not bring all. @param {Asker} asker @param {Ports} ports @param {string} doing */
-  askFailed(asker, ports, doing) {
-    switch (asker.ending()) {
-      case 'over':
-        return '';
-      case 'nothing-came':
-        return this.core.noAnswerText(ports.device);
-      case 'incomplete':
-        return `the JD-800's answer did not come whole, asked ${this.core.timesAsked} times`;
-      case 'interrupted':
-        return `stopped while ${doing}`;
-      case 'port-gone':
-        return `${this.gone(ports)} has gone while ${doing}`;
-      case 'refused':
-        return `the browser refused a message: ${asker.refusal()}`;
     }
   }
 

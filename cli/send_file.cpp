@@ -1,4 +1,4 @@
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 #include <algorithm>
 #include <iostream>
@@ -16,7 +16,6 @@
 #include "midi/backup.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
-#include "midi/sysex_messages.h"
 #include "midi/transfer_words.h"
 
 namespace orvanel {
@@ -27,31 +26,17 @@ namespace {
 std::vector<std::uint8_t> TakeBackup(PortLink& link, const MidiPort& output, const std::vector<WrittenPart>& parts,
                                      std::uint8_t device, Session& session, std::optional<Asker>& asker) {
   std::cerr << "Backing up what the JD-800 holds there, through " << PortText(output) << " (Ctrl-C stops).\n";
-  asker.emplace(Asking{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
+  asker.emplace(AskerSettings{RangesOf(parts), device, AnswerQuiet, AnswerQuiet});
   RunListening(*asker, link, session, [&] { return ProgressText(asker->Answer(), asker->Wanted()); });
   for (const std::string& line : asker->Answer().Ignored()) Note("ignored " + line);
   const std::string nothing_sent = ": nothing sent";
-  switch (asker->Ending()) {
-    case Heard::All:
-      break;
-    case Heard::Nothing:
-      throw FaultError(NoAnswerText(device) + nothing_sent);
-    case Heard::Short:
-      throw FaultError("the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times" +
-                       nothing_sent + "; --no-backup sends without a backup");
-    case Heard::Interrupted:
-      throw FaultError("stopped by Ctrl-C while backing up" + nothing_sent);
-    case Heard::PortGone:
-      throw FaultError("the MIDI input has gone while backing up" + nothing_sent);
-    case Heard::Refused:
-      throw FaultError(asker->Refusal() + nothing_sent);
+  if (asker->Ending() != Outcome::Done) {
+    throw FaultError(EndText(*asker, CommandLineWords, "the MIDI input", "backing up") + nothing_sent +
+                     (asker->Ending() == Outcome::Incomplete ? "; --no-backup sends without a backup" : ""));
   }
   std::vector<std::uint8_t> bytes = asker->Answer().KeptInAddressOrder();
-  const std::vector<std::string> faults = BackupFaults(bytes, asker->Wanted(), device);
-  if (!faults.empty()) {
-    std::string text = "the JD-800's answer is no sound backup: " + faults.front();
-    if (faults.size() > 1) text += " (and " + std::to_string(faults.size() - 1) + " more)";
-    throw FaultError(text + nothing_sent + "; --no-backup sends without a backup");
+  if (const auto problem = AnswerProblem(bytes, asker->Wanted(), device)) {
+    throw FaultError(*problem + nothing_sent + "; --no-backup sends without a backup");
   }
   return bytes;
 }
@@ -80,35 +65,32 @@ class KeptFor {
 
 }  // namespace
 
-Sending ReadSending(const Arguments& arguments, std::string path, std::string own_name) {
-  Sending sending{std::move(path), std::move(own_name)};
-  sending.port = arguments.Value(PortOption);
-  sending.in_port = arguments.Value(InPortOption);
-  sending.device = ReadDeviceId(arguments);
-  sending.interval = ReadInterval(arguments);
-  sending.yes = arguments.Has(YesOption);
-  sending.retry = arguments.Has(RetryOption);
-  sending.backup = !arguments.Has(NoBackupOption);
-  return sending;
+SendOptions ReadSendOptions(const Arguments& arguments, std::string path, std::string own_name) {
+  SendOptions options{std::move(path), std::move(own_name)};
+  options.port = arguments.Value(PortOption);
+  options.in_port = arguments.Value(InPortOption);
+  options.yes = arguments.Has(YesOption);
+  options.backup = !arguments.Has(NoBackupOption);
+  options.job.device = ReadDeviceId(arguments);
+  options.job.interval = ReadInterval(arguments);
+  options.job.retry = arguments.Has(RetryOption);
+  return options;
 }
 
-void SendFile(Session& session, const Sending& sending) {
-  const CheckedFile file = ReadValidFile(sending.path);
-  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
-  if (sending.device) SetDeviceId(bytes, *sending.device);
-  const std::vector<std::uint8_t>& ids = file.check.DeviceIds();
-  const std::uint8_t device = sending.device.value_or(ids.empty() ? DeviceId : ids.front());
+void SendFile(Session& session, const SendOptions& options) {
+  const CheckedFile file = ReadValidFile(options.path);
+  const std::uint8_t device = DeviceFor(file.check, options.job.device);
   const std::vector<WrittenPart> overwritten = Overwritten(file.check);
-  const bool asks = !overwritten.empty() && !sending.yes;
-  const bool backup = sending.backup && !overwritten.empty();
+  const bool asks = !overwritten.empty() && !options.yes;
+  const bool backup = options.backup && !overwritten.empty();
 
-  InstrumentPorts ports(session, PortKind::Output, sending.port,
-                        sending.verify ? OtherPort::Required
-                        : backup       ? OtherPort::IfThere
-                                       : OtherPort::Unwanted,
-                        sending.in_port, InPortOption.name);
+  InstrumentPorts ports(session, PortKind::Output, options.port,
+                        options.job.verify ? OtherPort::Required
+                        : backup           ? OtherPort::IfThere
+                                           : OtherPort::Unwanted,
+                        options.in_port, InPortOption.name);
   const auto say_what = [&](const ReceivedDump* held) {
-    std::cerr << sending.path << " writes " << OverwrittenText(overwritten)
+    std::cerr << options.path << " writes " << OverwrittenText(overwritten)
               << ": what the JD-800 holds there now will be replaced.\n";
     if (held == nullptr) {
       for (const WrittenPart& part : overwritten) {
@@ -125,7 +107,7 @@ void SendFile(Session& session, const Sending& sending) {
     say_what(nullptr);
     throw UsageError("no terminal to ask: add --yes to send all the same");
   }
-  const std::unique_ptr<PortLink> link = ports.Connect(sending.own_name);
+  const std::unique_ptr<PortLink> link = ports.Connect(options.own_name);
 
   std::optional<Asker> asked;  // what the JD-800 holds now
   std::vector<std::uint8_t> held;
@@ -142,6 +124,10 @@ void SendFile(Session& session, const Sending& sending) {
     std::cerr << "The JD-800 takes them only with its memory protect off.\n";
     const std::optional<std::string> answer = session.Ask("Send to " + PortText(ports.Output()) + "? [y/N] ");
     if (!(answer && (*answer == "y" || *answer == "Y" || *answer == "yes"))) throw FaultError("nothing sent");
+  } else if (asked) {
+    // Unasked, as a script sends, the log still names what is replaced, as
+    // the JD-800 names it.
+    say_what(&asked->Answer());
   }
   // A backup only once something goes: one declined, or refused before, is
   // never the latest.
@@ -151,9 +137,7 @@ void SendFile(Session& session, const Sending& sending) {
     std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
     kept.emplace(session, path, *asked);
   }
-  std::optional<ReadBack> read_back;
-  if (sending.verify) read_back = ReadBack{device, sending.retry};
-  SendJob job(std::move(bytes), sending.interval, read_back);
+  SendJob job(file.bytes, options.job);
   try {
     RunSendJob(job, *link, ports.Output(), session, true);
   } catch (...) {
