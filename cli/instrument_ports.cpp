@@ -81,6 +81,15 @@ PortKind OtherKind(PortKind kind) { return kind == PortKind::Output ? PortKind::
 
 }  // namespace
 
+std::vector<MidiPort> PortsToTry(const MidiPorts& found, const std::optional<std::string>& wanted, Session& session) {
+  if (wanted) return {PickPort(found, wanted, session)};
+  if (found.Running().empty()) throw UsageError(std::string(found.NoMidiSystem()));
+  if (found.Kind() == PortKind::Output && found.Ports().empty()) {
+    throw UsageError(std::string("no ") + KindText(PortKind::Output) + " on " + Joined(found.Running()));
+  }
+  return found.Ports();
+}
+
 InstrumentPorts::InstrumentPorts(Session& session, PortKind kind, const std::optional<std::string>& wanted,
                                  OtherPort other, const std::optional<std::string>& other_wanted,
                                  std::string_view other_option)
@@ -95,18 +104,18 @@ InstrumentPorts::InstrumentPorts(Session& session, PortKind kind, const std::opt
 }
 
 std::unique_ptr<PortLink> InstrumentPorts::Connect(const std::string& own_name) {
-  PortsToOpen ports{nullptr, nullptr, nullptr, nullptr, own_name};
+  PortsToOpen ports{.own_name = own_name};
   MidiPorts* others = others_ ? &*others_ : nullptr;
-  const MidiPort* other = other_ ? &*other_ : nullptr;
+  const std::vector<MidiPort> other = other_ ? std::vector<MidiPort>{*other_} : std::vector<MidiPort>{};
   if (kind_ == PortKind::Output) {
     ports.outputs = &mains_;
-    ports.output = &main_;
-    ports.inputs = other ? others : nullptr;
+    ports.output = {main_};
+    ports.inputs = others;
     ports.input = other;
   } else {
     ports.inputs = &mains_;
-    ports.input = &main_;
-    ports.outputs = other ? others : nullptr;
+    ports.input = {main_};
+    ports.outputs = others;
     ports.output = other;
   }
   return session_.Connect(ports);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/session.h"
 
@@ -22,6 +23,11 @@ enum class OtherPort {
   IfThere,   // where the interface has one: a backup before a send
   Required,  // a usage error without one: a read-back, a request
 };
+
+// The ports of `found` that a search tries: the one `wanted` (--port) names,
+// or else every one. A usage error where there is no MIDI system, or no port
+// of an output; an input may be none.
+std::vector<MidiPort> PortsToTry(const MidiPorts& found, const std::optional<std::string>& wanted, Session& session);
 
 class InstrumentPorts {
  public:

@@ -8,19 +8,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "midi/midi_backend.h"
 #include "midi/transfer_driver.h"
 
 namespace orvanel {
 
-// The ports a transfer runs over; either may be absent.
+// The ports a transfer runs over, in the order its steps and arrivals number
+// them; of either kind there may be none.
 struct PortsToOpen {
-  MidiPorts* outputs = nullptr;
-  const MidiPort* output = nullptr;
-  MidiPorts* inputs = nullptr;
-  const MidiPort* input = nullptr;
-  std::string own_name;  // the program's own port, as the MIDI system shows it
+  MidiPorts* outputs = nullptr;  // that lists `output`
+  std::vector<MidiPort> output = {};
+  MidiPorts* inputs = nullptr;  // that lists `input`
+  std::vector<MidiPort> input = {};
+  std::string own_name;  // the program's own ports, as the MIDI system shows them
+  // A port that cannot be opened is left out, and said, where the link would
+  // otherwise be refused: a search tries what it can reach.
+  bool open_what_opens = false;
+};
+
+// A port that was left out, and why.
+struct UnopenedPort {
+  MidiPort port;
+  PortKind kind;
+  bool in_use;      // another program holds it
+  std::string why;  // the MIDI system's words
 };
 
 // A link that also says when the sending is over, so that the output may
@@ -28,6 +41,9 @@ struct PortsToOpen {
 class PortLink : public Link {
  public:
   virtual void SendingOver() = 0;
+  // With open_what_opens, the ports left out: the others keep their order,
+  // numbered without them.
+  virtual const std::vector<UnopenedPort>& Unopened() const = 0;
 };
 
 class Session {

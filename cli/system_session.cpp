@@ -1,6 +1,7 @@
 #include "cli/system_session.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -13,13 +14,14 @@ namespace {
 
 using Clock = Interrupts::Clock;
 
-// The messages that a MIDI system's thread hands over, for the command's own.
+// The messages that the MIDI systems' threads hand over, for the command's
+// own, each with the input it came on.
 class Inbox {
  public:
-  void Put(std::span<const std::uint8_t> message, MidiTime at) {
+  void Put(std::size_t input, std::span<const std::uint8_t> message, MidiTime at) {
     {
       const std::lock_guard lock(mutex_);
-      arrived_.emplace_back(std::vector<std::uint8_t>(message.begin(), message.end()), at);
+      arrived_.push_back({std::vector<std::uint8_t>(message.begin(), message.end()), at, input});
     }
     wake_.Raise();
   }
@@ -42,17 +44,24 @@ MidiTime SinceStart(Clock::time_point at) { return std::chrono::duration_cast<Mi
 class SystemLink : public PortLink {
  public:
   SystemLink(const PortsToOpen& ports, Interrupts& interrupts) : interrupts_(interrupts) {
-    if (ports.input != nullptr) {
-      input_.emplace(*ports.inputs, *ports.input, ports.own_name,
-                     [this](std::span<const std::uint8_t> message) { inbox_.Put(message, Now()); });
+    for (const MidiPort& port : ports.input) {
+      const std::size_t input = inputs_.size();
+      Open(ports, port, PortKind::Input, [&] {
+        inputs_.push_back(std::make_unique<MidiInput>(
+            *ports.inputs, port, ports.own_name,
+            [this, input](std::span<const std::uint8_t> message) { inbox_.Put(input, message, Now()); }));
+      });
     }
-    if (ports.output != nullptr) output_.emplace(*ports.outputs, *ports.output, ports.own_name);
+    for (const MidiPort& port : ports.output) {
+      Open(ports, port, PortKind::Output,
+           [&] { outputs_.push_back(std::make_unique<MidiOutput>(*ports.outputs, port, ports.own_name)); });
+    }
   }
 
   MidiTime Now() override { return SinceStart(Clock::now()); }
 
   Wake Wait(MidiTime until) override {
-    // Whether the input is still there is looked at now and then.
+    // Whether the inputs are still there is looked at now and then.
     constexpr MidiTime LookAgain = std::chrono::seconds(1);
     for (;;) {
       const MidiTime look = Now() + LookAgain;
@@ -66,27 +75,44 @@ class SystemLink : public PortLink {
           break;
       }
       if (Now() >= until) return Wake::Ready;
-      if (input_ && !input_->Present()) return Wake::PortGone;
+      for (const std::unique_ptr<MidiInput>& input : inputs_) {
+        if (!input->Present()) return Wake::PortGone;
+      }
     }
   }
 
   std::vector<Arrival> TakeArrived() override { return inbox_.TakeAll(); }
 
-  Wake Send(std::span<const std::uint8_t> message) override {
-    if (!output_ || !output_->Present()) return Wake::PortGone;
-    output_->Send(message);
+  Wake Send(std::size_t output, std::span<const std::uint8_t> message) override {
+    if (output >= outputs_.size() || !outputs_[output]->Present()) return Wake::PortGone;
+    outputs_[output]->Send(message);
     return Wake::Ready;
   }
 
   void SendingOver() override {
-    if (output_) output_->Close();
+    for (const std::unique_ptr<MidiOutput>& output : outputs_) output->Close();
   }
 
+  const std::vector<UnopenedPort>& Unopened() const override { return unopened_; }
+
  private:
+  // Opens `port` with `open`; with open_what_opens, a port that does not
+  // open is said and left out.
+  template <typename Opening>
+  void Open(const PortsToOpen& ports, const MidiPort& port, PortKind kind, const Opening& open) {
+    try {
+      open();
+    } catch (const MidiError& error) {
+      if (!ports.open_what_opens) throw;
+      unopened_.push_back({port, kind, dynamic_cast<const MidiPortInUse*>(&error) != nullptr, error.what()});
+    }
+  }
+
   Interrupts& interrupts_;
-  Inbox inbox_;  // made before the input, which fills it, and gone after it
-  std::optional<MidiInput> input_;
-  std::optional<MidiOutput> output_;
+  Inbox inbox_;  // made before the inputs, which fill it, and gone after them
+  std::vector<std::unique_ptr<MidiInput>> inputs_;
+  std::vector<std::unique_ptr<MidiOutput>> outputs_;
+  std::vector<UnopenedPort> unopened_;
 };
 
 }  // namespace

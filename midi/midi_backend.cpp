@@ -4,7 +4,8 @@ namespace orvanel {
 
 std::string PortText(const MidiPort& port) { return port.system + " " + port.name; }
 
-MidiPorts::MidiPorts(MidiBackend& backend, PortKind kind) : kind_(kind), no_system_(backend.NoMidiSystem()) {
+MidiPorts::MidiPorts(MidiBackend& backend, PortKind kind)
+    : backend_(backend), kind_(kind), no_system_(backend.NoMidiSystem()) {
   for (MidiBackend::System& system : backend.Systems(kind)) {
     for (std::string& name : system.client->PortNames())
       ports_.push_back({system.name, std::move(name), clients_.size()});
@@ -14,10 +15,12 @@ MidiPorts::MidiPorts(MidiBackend& backend, PortKind kind) : kind_(kind), no_syst
 }
 
 std::unique_ptr<MidiClient> MidiPorts::Take(const MidiPort& port) {
+  if (taken_) return backend_.NewClient(port.system, kind_);
+  taken_ = true;
   std::unique_ptr<MidiClient> taken;
   if (port.client < clients_.size()) taken = std::move(clients_[port.client]);
   clients_.clear();
-  if (!taken) throw MidiError(port.system + " was asked for one port only");
+  if (!taken) throw MidiError(port.system + " lists no port " + port.name);
   return taken;
 }
 

@@ -84,6 +84,10 @@ class MidiBackend {
   // Each MIDI system that is running, with a client for ports of `kind`. A
   // system that is not running is not among them.
   virtual std::vector<System> Systems(PortKind kind) = 0;
+  // Another client of the system `system`, one of those Systems named, for
+  // one more port of `kind` beside those open; MidiError where it has
+  // stopped.
+  virtual std::unique_ptr<MidiClient> NewClient(const std::string& system, PortKind kind) = 0;
   // What to do when no MIDI system answers, in this platform's words.
   virtual std::string_view NoMidiSystem() const = 0;
 };
@@ -93,8 +97,9 @@ class MidiBackend {
 std::unique_ptr<MidiBackend> SystemMidi();
 
 // The ports of one kind on every MIDI system that is running, each system
-// asked through a client of its own, which the connection then takes over:
-// one client less to start and stop.
+// asked through a client of its own, which the first connection then takes
+// over: one client less to start and stop. Each further port opened has a
+// client of its own, as a connection of RtMidi's needs.
 class MidiPorts {
  public:
   MidiPorts(MidiBackend& backend, PortKind kind);
@@ -107,15 +112,18 @@ class MidiPorts {
   const std::vector<std::string>& Running() const { return running_; }
   const std::vector<MidiPort>& Ports() const { return ports_; }
 
-  // The client that lists `port`, for its connection; every other one closes.
+  // A client for `port`'s connection: the one that lists it, every other one
+  // then closing; after that, a new one of its system.
   std::unique_ptr<MidiClient> Take(const MidiPort& port);
 
  private:
+  MidiBackend& backend_;
   PortKind kind_;
   std::string_view no_system_;
   std::vector<std::string> running_;
   std::vector<MidiPort> ports_;
-  std::vector<std::unique_ptr<MidiClient>> clients_;  // by running system
+  std::vector<std::unique_ptr<MidiClient>> clients_;  // by running system, until the first is taken
+  bool taken_ = false;
 };
 
 class MidiOutput {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,14 +28,17 @@ struct Step {
   Kind kind;
   MidiTime at{0};
   std::span<const std::uint8_t> message;  // Send: valid until the next call into the transfer
+  // Send: to which of the driver's outputs, numbered from 0 as it was given
+  // them; a transfer over one output sends to its only one.
+  std::size_t output = 0;
 
-  static Step Send(MidiTime at, std::span<const std::uint8_t> message) { return {Kind::Send, at, message}; }
-  static Step Wait(MidiTime until) { return {Kind::Wait, until, {}}; }
-  static Step Done() { return {Kind::Done, MidiTime(0), {}}; }
+  static Step Send(MidiTime at, std::span<const std::uint8_t> message) { return {Kind::Send, at, message, 0}; }
+  static Step Wait(MidiTime until) { return {Kind::Wait, until, {}, 0}; }
+  static Step Done() { return {Kind::Done, MidiTime(0), {}, 0}; }
 };
 
 // How a transfer ended: one outcome for every machine, a sending, an asking,
-// a dump and a send with its read-back alike. The last three are also what a
+// a dump, a send with its read-back and a test of the way alike. The last three are also what a
 // driver stops a transfer with.
 enum class Outcome {
   Done,         // all went; all that was asked for came; all that was read back took
@@ -59,6 +63,12 @@ class Transfer {
   virtual void Sent(MidiTime at) = 0;
   // A whole message came in at `at`.
   virtual void Received(std::span<const std::uint8_t> message, MidiTime at) = 0;
+  // A whole message came in at `at` on input `input` of the driver's,
+  // numbered from 0 as it was given them. A transfer that listens on one
+  // input alone, as most do, hears it as Received.
+  virtual void ReceivedOn(std::size_t /*input*/, std::span<const std::uint8_t> message, MidiTime at) {
+    Received(message, at);
+  }
   // The driver ends the transfer, `why` Interrupted, PortGone or Refused;
   // Next answers Done from now on. `text` is the MIDI system's own words for
   // a refusal.

@@ -7,7 +7,7 @@ namespace {
 
 // False when the wake ended the transfer.
 bool Woke(Transfer& transfer, Link& link, Link::Wake wake) {
-  for (auto& [message, at] : link.TakeArrived()) transfer.Received(message, at);
+  for (const Link::Arrival& arrival : link.TakeArrived()) transfer.ReceivedOn(arrival.input, arrival.bytes, arrival.at);
   if (wake == Link::Wake::Interrupted) transfer.Stop(Outcome::Interrupted);
   if (wake == Link::Wake::PortGone) transfer.Stop(Outcome::PortGone);
   return wake == Link::Wake::Ready;
@@ -26,7 +26,7 @@ void Drive(Transfer& transfer, Link& link, const std::function<void()>& after_ea
       // machine sends late never has the next one catch up with it.
       const MidiTime at = link.Now();
       try {
-        if (Woke(transfer, link, link.Send(step.message))) transfer.Sent(at);
+        if (Woke(transfer, link, link.Send(step.output, step.message))) transfer.Sent(at);
       } catch (const MidiError& error) {
         transfer.Stop(Outcome::Refused, error.what());
       }

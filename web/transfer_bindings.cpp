@@ -50,6 +50,7 @@ val Next(Transfer& transfer, double now) {
     case Step::Kind::Send:
       result.set("kind", std::string("send"));
       result.set("bytes", ArrayOf(step.message));
+      result.set("output", static_cast<double>(step.output));
       break;
     case Step::Kind::Wait:
       result.set("kind", std::string("wait"));
@@ -67,6 +68,12 @@ void Sent(Transfer& transfer, double at) { transfer.Sent(TimeOf(at)); }
 void Received(Transfer& transfer, const val& message, double at) {
   const std::vector<std::uint8_t> bytes = BytesOf(message);
   transfer.Received(bytes, TimeOf(at));
+}
+
+// On input `input` of those the page drives it over, numbered from 0.
+void ReceivedOn(Transfer& transfer, unsigned input, const val& message, double at) {
+  const std::vector<std::uint8_t> bytes = BytesOf(message);
+  transfer.ReceivedOn(input, bytes, TimeOf(at));
 }
 
 // The outcomes that a driver stops a transfer with.
@@ -256,6 +263,7 @@ EMSCRIPTEN_BINDINGS(transfers) {
       .function("next", &Next)
       .function("sent", &Sent)
       .function("received", &Received)
+      .function("receivedOn", &ReceivedOn)
       .function("stop", &Stop);
   class_<Asker, base<Transfer>>("Asker")
       .class_function("forMemory", &AskForMemory, allow_raw_pointers())

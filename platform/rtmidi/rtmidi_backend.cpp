@@ -178,6 +178,15 @@ class RtMidiBackend : public MidiBackend {
     }
     return systems;
   }
+  std::unique_ptr<MidiClient> NewClient(const std::string& system, PortKind kind) override {
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    for (const RtMidi::Api api : apis) {
+      if (SystemName(api) != system) continue;
+      if (std::unique_ptr<RtMidiClient> client = Connect(api, kind)) return client;
+    }
+    throw MidiError(system + " is no longer running");
+  }
   std::string_view NoMidiSystem() const override {
     return "no MIDI system is running: start a JACK server, or load ALSA's sequencer (snd-seq)";
   }

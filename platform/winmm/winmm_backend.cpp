@@ -75,6 +75,10 @@ class WinmmBackend : public MidiBackend {
     if (Winmm() != nullptr) systems.push_back({SystemName, std::make_unique<WinmmClient>(kind)});
     return systems;
   }
+  // A WinMM client holds nothing of its own: any one opens any port.
+  std::unique_ptr<MidiClient> NewClient(const std::string& /*system*/, PortKind kind) override {
+    return std::make_unique<WinmmClient>(kind);
+  }
   std::string_view NoMidiSystem() const override { return "Windows' MIDI cannot be reached: winmm.dll is not there"; }
 };
 

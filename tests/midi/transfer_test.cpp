@@ -590,7 +590,7 @@ class FakeLink : public Link {
     return Wake::Ready;
   }
   std::vector<Arrival> TakeArrived() override { return {}; }
-  Wake Send(std::span<const std::uint8_t> message) override {
+  Wake Send(std::size_t /*output*/, std::span<const std::uint8_t> message) override {
     if (sent.size() == refuse_at) throw MidiError("the driver refused it");
     sent.emplace_back(message.begin(), message.end());
     now += handing_over;

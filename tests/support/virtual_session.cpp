@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "midi/pacing.h"
 
@@ -18,6 +19,9 @@ class VirtualSession::Backend : public MidiBackend {
     std::vector<System> systems;
     systems.push_back({std::string(VirtualSession::System), std::make_unique<Client>(Names(kind))});
     return systems;
+  }
+  std::unique_ptr<MidiClient> NewClient(const std::string& /*system*/, PortKind kind) override {
+    return std::make_unique<Client>(Names(kind));
   }
   std::string_view NoMidiSystem() const override { return "no virtual MIDI system"; }
 
@@ -61,7 +65,9 @@ class VirtualSession::VirtualLink : public PortLink {
     if (arrival_first && coming.front().at <= until) {
       session_.now_ = std::max(session_.now_, coming.front().at);
       while (!coming.empty() && coming.front().at <= session_.now_) {
-        if (from_instrument_) arrived_.emplace_back(std::move(coming.front().bytes), coming.front().at);
+        for (std::size_t input = 0; input < from_instrument_.size(); ++input) {
+          if (from_instrument_[input]) arrived_.push_back({coming.front().bytes, coming.front().at, input});
+        }
         coming.pop_front();
       }
       return Wake::Ready;

@@ -252,7 +252,7 @@ describe('core.d.ts', () => {
       to: '',
       found: [
         'in the core, not in core.d.ts: Transfer: class, no constructor',
-        ...['next: method(1)', 'received: method(2)', 'sent: method(1)', 'stop: method(2)'].map(
+        ...['next: method(1)', 'received: method(2)', 'receivedOn: method(3)', 'sent: method(1)', 'stop: method(2)'].map(
           (method) => `in the core, not in core.d.ts: Transfer#${method}`,
         ),
       ],

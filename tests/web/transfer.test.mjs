@@ -97,8 +97,8 @@ describe('drive', () => {
     // The first is due within the lead, the second well after it.
     const times = [start + LeadMs / 4, start + LeadMs / 4 + 3 * LeadMs];
     const transfer = new ScriptedTransfer([
-      () => ({ kind: 'send', at: times[0], bytes: new Uint8Array([0xf0, 1, 0xf7]) }),
-      () => ({ kind: 'send', at: times[1], bytes: new Uint8Array([0xf0, 2, 0xf7]) }),
+      () => ({ kind: 'send', output: 0, at: times[0], bytes: new Uint8Array([0xf0, 1, 0xf7]) }),
+      () => ({ kind: 'send', output: 0, at: times[1], bytes: new Uint8Array([0xf0, 2, 0xf7]) }),
     ]);
     await drive(transfer, output(port));
     const over = performance.now();
@@ -117,7 +117,7 @@ describe('drive', () => {
   test('a message whose time has passed left when it was sent, not before', async () => {
     const port = new Port();
     const past = performance.now() - 1000;
-    const transfer = new ScriptedTransfer([() => ({ kind: 'send', at: past, bytes: new Uint8Array([0xf0, 8, 0xf7]) })]);
+    const transfer = new ScriptedTransfer([() => ({ kind: 'send', output: 0, at: past, bytes: new Uint8Array([0xf0, 8, 0xf7]) })]);
     const before = performance.now();
     await drive(transfer, output(port));
     const left = transfer.calls.find((call) => call.call === 'sent')?.at ?? 0;
@@ -130,7 +130,7 @@ describe('drive', () => {
     let wake = 0;
     const transfer = new ScriptedTransfer([
       (now) => ({ kind: 'wait', at: (wake = now + 40) }),
-      (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 3, 0xf7]) }),
+      (now) => ({ kind: 'send', output: 0, at: now, bytes: new Uint8Array([0xf0, 3, 0xf7]) }),
     ]);
     await drive(transfer, output(port));
     const asked = transfer.calls.filter((call) => call.call === 'next').map((call) => call.at ?? 0);
@@ -143,7 +143,7 @@ describe('drive', () => {
     const from = new Port();
     const transfer = new ScriptedTransfer([
       () => ({ kind: 'wait', at: Infinity }),
-      (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 4, 0xf7]) }),
+      (now) => ({ kind: 'send', output: 0, at: now, bytes: new Uint8Array([0xf0, 4, 0xf7]) }),
     ]);
     const driven = drive(transfer, output(out), { input: input(from) });
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -160,7 +160,7 @@ describe('drive', () => {
     const port = new Port();
     const transfer = new ScriptedTransfer([
       (now) => ({ kind: 'wait', at: now + 60_000 }),
-      (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 5, 0xf7]) }),
+      (now) => ({ kind: 'send', output: 0, at: now, bytes: new Uint8Array([0xf0, 5, 0xf7]) }),
     ]);
     const driven = drive(transfer, output(port));
     port.goAway();
@@ -176,7 +176,7 @@ describe('drive', () => {
     const port = new Port();
     const transfer = new ScriptedTransfer([
       (now) => ({ kind: 'wait', at: now + 60_000 }),
-      (now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 9, 0xf7]) }),
+      (now) => ({ kind: 'send', output: 0, at: now, bytes: new Uint8Array([0xf0, 9, 0xf7]) }),
     ]);
     const stop = new AbortController();
     const driven = drive(transfer, output(port), { signal: stop.signal });
@@ -197,7 +197,7 @@ describe('drive', () => {
     ])) {
       const port = new Port();
       port.refuse = refusal;
-      const transfer = new ScriptedTransfer([(now) => ({ kind: 'send', at: now, bytes: new Uint8Array([0xf0, 6, 0xf7]) })]);
+      const transfer = new ScriptedTransfer([(now) => ({ kind: 'send', output: 0, at: now, bytes: new Uint8Array([0xf0, 6, 0xf7]) })]);
       await drive(transfer, output(port));
       assert.deepEqual(transfer.calls.slice(1), [{ call: cause, text: refusal.message }, { call: 'next', at: transfer.calls[2]?.at }]);
     }

@@ -36,7 +36,9 @@ interface ListedRow {
 type TransferStep =|{
   kind: 'send';
   at: number;
-  bytes: Uint8Array
+  bytes: Uint8Array;
+  /** Which of the outputs the transfer is driven over, from 0. */
+  output: number
 }
 |{
   kind: 'wait';
@@ -68,6 +70,8 @@ interface Transfer extends CoreObject {
   next(now: number): TransferStep;
   sent(at: number): void;
   received(bytes: Uint8Array, at: number): void;
+  /** A message on input `input` of those it is driven over, from 0. */
+  receivedOn(input: number, bytes: Uint8Array, at: number): void;
   /** Throws a RangeError, and stops nothing, for a cause it does not know. */
   stop(cause: StopCause, text: string): void;
 }

@@ -8,12 +8,13 @@
 // while it waits.
 
 /**
- * @typedef {Pick<Transfer, 'next' | 'sent' | 'stop'> & Partial<Pick<Transfer, 'received'>>} Driven what drive
- *   asks of a transfer (core.d.ts's): one that hears nothing need not listen
+ * @typedef {Pick<Transfer, 'next' | 'sent' | 'stop'> & Partial<Pick<Transfer, 'received' | 'receivedOn'>>} Driven
+ *   what drive asks of a transfer (core.d.ts's): one that hears nothing need not listen
  * @typedef {Extract<TransferStep, {kind: 'send'}>} SendStep
  * @typedef {Pick<MIDIOutput, 'send' | 'state' | 'addEventListener' | 'removeEventListener'>} Output
  * @typedef {Pick<MIDIInput, 'state' | 'addEventListener' | 'removeEventListener'>} Input
- * @typedef {{input?: Input | null, signal?: AbortSignal, onStep?: () => void}} DriveOptions
+ * @typedef {{input?: Input | null, inputs?: Input[], signal?: AbortSignal, onStep?: () => void}} DriveOptions
+ *   `input`, or `inputs` for a transfer that listens on several, numbered as it numbers them
  */
 
 // How far ahead of its time a message is handed to Web MIDI: soon enough
@@ -23,31 +24,34 @@ export const LeadMs = 20;
 const LongestDelayMs = 2 ** 31 - 1;
 
 /**
- * Runs `transfer` to its end over `output`, and `input` where the transfer
- * hears answers; `signal` stops it; `onStep`, if any, is called whenever the
- * transfer has moved on, for what the page shows meanwhile. Resolves once the
- * transfer says it is done.
+ * Runs `transfer` to its end over `output` (or over `outputs`, each step
+ * saying which), and its inputs where the transfer hears answers; `signal`
+ * stops it; `onStep`, if any, is called whenever the transfer has moved on,
+ * for what the page shows meanwhile. Resolves once the transfer says it is
+ * done.
  * @param {Driven} transfer
- * @param {Output} output
+ * @param {Output | Output[]} output
  * @param {DriveOptions} [options]
  * @returns {Promise<void>}
  */
 export function drive(transfer, output, options = {}) {
-  const input = options.input ?? null;
+  const outputs = Array.isArray(output) ? output : [output];
+  const inputs = options.inputs ?? (options.input ? [options.input] : []);
   const signal = options.signal;
   const onStep = options.onStep ?? (() => {});
   return new Promise((resolve, reject) => {
     /** @type {ReturnType<typeof setTimeout> | undefined} */
     let timer;
     let over = false;
-    const listening = input !== null && transfer.received !== undefined;
+    const listening = transfer.received !== undefined || transfer.receivedOn !== undefined;
+    // Each input's messages, told with its number.
+    const onMessages = inputs.map((_, index) => (/** @type {Event} */ event) => onMessage(index, event));
 
     const end = () => {
       over = true;
       clearTimeout(timer);
-      output.removeEventListener('statechange', onState);
-      if (input !== null) input.removeEventListener('statechange', onState);
-      if (listening && input !== null) input.removeEventListener('midimessage', onMessage);
+      for (const port of [...outputs, ...inputs]) port.removeEventListener('statechange', onState);
+      if (listening) inputs.forEach((input, index) => input.removeEventListener('midimessage', onMessages[index]));
       signal?.removeEventListener('abort', onAbort);
     };
 
@@ -95,8 +99,10 @@ export function drive(transfer, output, options = {}) {
     // away does; any other refusal stops it with the browser's words.
     /** @param {SendStep} step */
     const send = (step) => {
+      const to = outputs[step.output];
+      if (to === undefined) throw new RangeError(`the transfer sends to output ${step.output} of ${outputs.length}`);
       try {
-        output.send(step.bytes, step.at);
+        to.send(step.bytes, step.at);
       } catch (error) {
         if (!(error instanceof Error)) throw error;
         const gone = error instanceof DOMException && error.name === 'InvalidStateError';
@@ -107,17 +113,21 @@ export function drive(transfer, output, options = {}) {
     };
 
     const onState = () => {
-      if (output.state === 'disconnected' || (input !== null && input.state === 'disconnected')) {
+      if ([...outputs, ...inputs].some((port) => port.state === 'disconnected')) {
         transfer.stop('port-gone', '');
         pump();
       }
     };
 
-    /** @param {Event} event */
-    const onMessage = (event) => {
+    /** @param {number} index @param {Event} event */
+    const onMessage = (index, event) => {
       const message = /** @type {MIDIMessageEvent} */ (event);
-      if (message.data === null || transfer.received === undefined) return;
-      transfer.received(message.data, message.timeStamp);
+      if (message.data === null) return;
+      if (transfer.receivedOn !== undefined) {
+        transfer.receivedOn(index, message.data, message.timeStamp);
+      } else if (transfer.received !== undefined) {
+        transfer.received(message.data, message.timeStamp);
+      }
       pump();
     };
 
@@ -126,9 +136,8 @@ export function drive(transfer, output, options = {}) {
       pump();
     };
 
-    output.addEventListener('statechange', onState);
-    if (input !== null) input.addEventListener('statechange', onState);
-    if (listening && input !== null) input.addEventListener('midimessage', onMessage);
+    for (const port of [...outputs, ...inputs]) port.addEventListener('statechange', onState);
+    if (listening) inputs.forEach((input, index) => input.addEventListener('midimessage', onMessages[index]));
     signal?.addEventListener('abort', onAbort);
     if (signal?.aborted) transfer.stop('interrupted', '');
     pump();
