@@ -275,7 +275,7 @@ TEST_F(MidiCommands, AnotherUnitNumberTakesNothingAndAnswersNothing) {
 TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
   const std::string file = BankFile(37);
   // The third message holds bytes 512 to 767 of the bank: the second half of I12.
-  Session({.jd800 = {.lose_dt1 = {3}}});
+  Session({.interface = {.drop_out = {3}}});
   const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    taken\nI12  www.orvanel.org    not taken\n")) << run.out;
@@ -283,7 +283,7 @@ TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
             "orvanel-bank: 1 patch of 64 patches did not take: I12; --retry sends what did not take once "
             "more\n");
 
-  Session({.jd800 = {.lose_dt1 = {3}}});
+  Session({.interface = {.drop_out = {3}}});
   const ToolRun retry = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry", "--no-backup"});
   EXPECT_EQ(retry.exit_code, 0) << retry.err;
   EXPECT_EQ(retry.err, "orvanel-bank: I12 did not take: sending it once more\n");
@@ -295,7 +295,7 @@ TEST_F(MidiCommands, ALostMessageIsNamedAndRetryMendsIt) {
   EXPECT_EQ(Patches(), SeededPatches(37));
 
   // Lost once more on the second try, it is said to have gone twice.
-  Session({.jd800 = {.lose_dt1 = {3, 98}}});
+  Session({.interface = {.drop_out = {3, 98}}});
   const ToolRun twice = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--retry", "--no-backup"});
   EXPECT_EQ(twice.exit_code, 1);
   EXPECT_TRUE(Contains(twice.err, "orvanel-bank: 1 patch of 64 patches did not take: I12, sent twice\n")) << twice.err;
@@ -327,7 +327,7 @@ TEST_F(MidiCommands, ALostAnswerIsAskedForAgain) {
     SCOPED_TRACE(c.lost.size() == 1 ? "one answer lost"
                  : c.retry          ? "I12 never answered, --retry"
                                     : "I12 never answered");
-    Session({.jd800 = {.lose_answers = c.lost}});
+    Session({.interface = {.drop_in = c.lost}});
     std::vector<std::string> arguments = {"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"};
     if (c.retry) arguments.push_back("--retry");
     const ToolRun run = Tool(arguments);
@@ -360,7 +360,7 @@ TEST_F(MidiCommands, ReceiveOnRequestIsWhatWasSent) {
   const std::string file = testing::BackupFileIn(folder, "sent.syx", 38);
   for (const std::vector<std::size_t>& lost : {std::vector<std::size_t>{}, std::vector<std::size_t>{1, 30, 118}}) {
     SCOPED_TRACE(lost.size());
-    Session({.jd800 = {.lose_answers = lost}});
+    Session({.interface = {.drop_in = lost}});
     session->Jd800().Load(InternalSpecialSetupArea.first, SomeSpecialSetup());
     session->Jd800().Load(BankBaseAddress, SeededPatches(38));
     const std::string backup = folder / ("backup-" + std::to_string(lost.size()) + ".syx");

@@ -1,9 +1,11 @@
 // The far end of orvanel-bank's MIDI on a JACK server of the tests: a client
-// with a MIDI "in" and "out". It records every message that reaches "in",
-// with when it arrived, and hands it to the virtual JD-800; what the
+// with a MIDI "in" and "out", the interface and the JD-800 behind it. It
+// records every message that reaches "in", with when it arrived, and hands
+// it through the virtual interface to the virtual JD-800; what the
 // instrument answers, and what a test gives it to play, leaves "out" at the
 // wire's pace, each message no sooner than the one before it has had its wire
-// time, as the instrument's own MIDI OUT sends it.
+// time, as the instrument's own MIDI OUT sends it, and as the interface
+// passes it on.
 #pragma once
 
 #include <jack/jack.h>
@@ -14,12 +16,15 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "midi/pacing.h"
+#include "support/virtual_interface.h"
 #include "support/virtual_jd800.h"
 
 namespace orvanel::testing {
@@ -38,9 +43,11 @@ struct Arrival {
 
 class JackJd800 {
  public:
-  JackJd800(const std::string& name, VirtualJd800::Setup setup) : instrument_(setup) {
+  JackJd800(const std::string& name, VirtualJd800::Setup setup, VirtualInterface::Faults faults = {})
+      : instrument_(setup), interface_(std::move(faults)) {
     jack_status_t status{};
-    client_ = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+    client_ =
+        jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
     if (client_ == nullptr) throw std::runtime_error("no JACK client " + name + ", status " + std::to_string(status));
     in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -158,9 +165,13 @@ class JackJd800 {
       for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, in, i) != 0) continue;
-        arrivals_.push_back({now, two_cycles_ago_, {event.buffer, event.buffer + event.size}});
-        for (VirtualJd800::Message& answer : instrument_.Receive({event.buffer, event.size})) {
-          Queue(std::move(answer), now);
+        const std::span<const std::uint8_t> message(event.buffer, event.size);
+        arrivals_.push_back({now, two_cycles_ago_, {message.begin(), message.end()}});
+        if (const auto echo = interface_.Echo(message)) Queue(*echo, now);
+        const std::optional<VirtualJd800::Message> passed = interface_.ToInstrument(message);
+        if (!passed) continue;
+        for (VirtualInterface::Passed& answer : interface_.ToProgram(instrument_.Receive(*passed))) {
+          Queue(std::move(answer.bytes), now + instrument_.AnswersAfter());
         }
       }
       if (count != 0) arrived_.notify_all();
@@ -178,6 +189,7 @@ class JackJd800 {
   }
 
   VirtualJd800 instrument_;
+  VirtualInterface interface_;
   jack_client_t* client_;
   jack_port_t* in_;
   jack_port_t* out_;

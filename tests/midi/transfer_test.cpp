@@ -17,6 +17,7 @@
 #include "midi/transfer_driver.h"
 #include "midi/transfer_words.h"
 #include "midi/written_parts.h"
+#include "support/virtual_interface.h"
 #include "support/virtual_jd800.h"
 
 namespace orvanel {
@@ -335,8 +336,11 @@ struct Stopping {
 };
 
 // A link to the virtual JD-800 in virtual time, for a transfer driven by hand:
-// what it sends lands, and the instrument's answers come at the wire's pace.
-void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, Stopping stop = {}) {
+// what it sends lands, as `faults` has the interface pass it, and the
+// instrument's answers come at the wire's pace.
+void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, Stopping stop = {},
+                testing::VirtualInterface::Faults faults = {}) {
+  testing::VirtualInterface interface(std::move(faults));
   MidiTime now{0};
   std::size_t sent = 0;
   bool stopped = false;
@@ -349,9 +353,12 @@ void RunAgainst(Transfer& transfer, testing::VirtualJd800& jd800, Stopping stop 
     }
     if (step.kind == Step::Kind::Wait) continue;
     ++sent;
-    const std::vector<Bytes> answers = jd800.Receive(step.message);
+    const std::optional<Bytes> passed = interface.ToInstrument(step.message);
+    const std::vector<Bytes> answers = passed ? jd800.Receive(*passed) : std::vector<Bytes>{};
     transfer.Sent(now);
-    for (const Bytes& answer : answers) transfer.Received(answer, now += WireTime(answer.size()));
+    for (const auto& answer : interface.ToProgram(answers)) {
+      transfer.Received(answer.bytes, now += WireTime(answer.bytes.size()));
+    }
   }
 }
 
@@ -368,6 +375,7 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
   struct Case {
     const char* what;
     testing::VirtualJd800::Setup jd800 = {};
+    testing::VirtualInterface::Faults interface = {};
     SendSettings settings = {};
     Stopping stop = {};
     Outcome outcome;
@@ -388,20 +396,20 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
        .holds_file = false,
        .said = "the JD-800 took none of it: is its memory protect off? It holds what it held before"},
       {.what = "the second half of I11 lost",
-       .jd800 = {.lose_dt1 = {2}},
+       .interface = {.drop_out = {2}},
        .settings = {.verify = true},
        .outcome = Outcome::NotAllTook,
        .not_taken = {"I11"},
        .holds_file = false,
        .said = "1 patch of 3 patches did not take: I11; --retry sends what did not take once more"},
       {.what = "the second half of I11 lost, retried",
-       .jd800 = {.lose_dt1 = {2}},
+       .interface = {.drop_out = {2}},
        .settings = {.verify = true, .retry = true},
        .outcome = Outcome::Done,
        .news = "sent verdicts resending sent verdicts",
        .said = all_held},
       {.what = "the second half of I11 lost twice",
-       .jd800 = {.lose_dt1 = {2, 8}},
+       .interface = {.drop_out = {2, 8}},
        .settings = {.verify = true, .retry = true},
        .outcome = Outcome::NotAllTook,
        .news = "sent verdicts resending sent verdicts",
@@ -409,13 +417,13 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
        .holds_file = false,
        .said = "1 patch of 3 patches did not take: I11, sent twice"},
       {.what = "the answer for I11 lost each time it is asked",
-       .jd800 = {.lose_answers = {1, 6, 7}},
+       .interface = {.drop_in = {1, 6, 7}},
        .settings = {.verify = true},
        .outcome = Outcome::NotAllTook,
        .unanswered = {"I11"},
        .said = "of I11 the JD-800 gave no whole answer, asked 3 times; --retry sends what did not take once more"},
       {.what = "the answer for I11 lost each time it is asked, retried",
-       .jd800 = {.lose_answers = {1, 6, 7}},
+       .interface = {.drop_in = {1, 6, 7}},
        .settings = {.verify = true, .retry = true},
        .outcome = Outcome::Done,
        .news = "sent verdicts resending sent verdicts",
@@ -477,7 +485,7 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
     testing::VirtualJd800 jd800(c.jd800);
     jd800.Load(SlotAddress(0), held);
     SendJob job(file, c.settings);
-    RunAgainst(job, jd800, c.stop);
+    RunAgainst(job, jd800, c.stop, c.interface);
     EXPECT_EQ(job.Ending(), c.outcome);
     EXPECT_EQ(job.CurrentPhase(), c.phase);
     std::string news;

@@ -27,18 +27,11 @@ VirtualJd800::VirtualJd800() : VirtualJd800(Setup{}) {}
 VirtualJd800::VirtualJd800(Setup setup) : setup_(setup), memory_(AddressSpaceSize, 0) {}
 
 std::vector<VirtualJd800::Message> VirtualJd800::Receive(std::span<const std::uint8_t> message) {
-  if (message.size() < 6 || message[0] != SysexStart || message[1] != RolandId || message[2] != setup_.device ||
-      message[3] != Jd800ModelId || message.back() != SysexEnd) {
+  if (!setup_.rx_exclusive || message.size() < 6 || message[0] != SysexStart || message[1] != RolandId ||
+      message[2] != setup_.device || message[3] != Jd800ModelId || message.back() != SysexEnd) {
     return {};
   }
-  if (const std::optional<DataRequest> request = ReadRq1(message)) {
-    std::vector<Message> sent;
-    for (Message& message : Answer(request->address, request->size)) {
-      const std::vector<std::size_t>& lost = setup_.lose_answers;
-      if (std::find(lost.begin(), lost.end(), ++answers_sent_) == lost.end()) sent.push_back(std::move(message));
-    }
-    return sent;
-  }
+  if (const std::optional<DataRequest> request = ReadRq1(message)) return Answer(request->address, request->size);
   if (message[4] != DataSet1 || message.size() < 11) return {};
   const std::uint32_t address = LinearAddress(message[5], message[6], message[7]);
   const std::span<const std::uint8_t> data = message.subspan(8, message.size() - 10);
@@ -47,7 +40,6 @@ std::vector<VirtualJd800::Message> VirtualJd800::Receive(std::span<const std::ui
     return {};
   }
   ++dt1_received_;
-  if (std::find(setup_.lose_dt1.begin(), setup_.lose_dt1.end(), dt1_received_) != setup_.lose_dt1.end()) return {};
   Take(address, data);
   return {};
 }

@@ -1,15 +1,18 @@
 // The JD-800 as the tests meet it on MIDI. It holds the memory areas that
 // Orvanel writes and reads: the temporary patch, the internal special setup
-// and the internal patches. It takes every DT1 message for its model and
-// unit with a true checksum, as the instrument does, into internal memory
-// only with its memory protect off, and answers a data request (RQ1) with
-// DT1 messages of what it holds, at most 256 data bytes each, in address
-// order. Anything else it ignores.
+// and the internal patches. With Rx Exclusive on, it takes every DT1 message
+// for its model and unit with a true checksum, as the instrument does, into
+// internal memory only with its memory protect off, and answers a data
+// request (RQ1) with DT1 messages of what it holds, at most 256 data bytes
+// each, in address order. Anything else it ignores. What the interface on
+// its cables does to messages is the interface's: VirtualInterface.
 //
 // Standard C++ alone: the port glue, a JACK client or the tests' winmm.dll,
-// hands it what reaches its MIDI IN and plays its answers at the wire's pace.
+// hands it what reaches its MIDI IN and plays its answers at the wire's pace,
+// AnswersAfter() once a request has arrived.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,8 +31,9 @@ class VirtualJd800 {
   struct Setup {
     std::uint8_t device = DeviceId;  // unit 17
     bool memory_protect = false;
-    std::vector<std::size_t> lose_dt1 = {};      // the DT1 messages, counted from 1, that a busy line loses
-    std::vector<std::size_t> lose_answers = {};  // its answer messages, counted from 1, that a busy line loses
+    bool rx_exclusive = true;  // off, it hears no SysEx at all
+    // How long it takes to begin an answer, once a request has arrived.
+    std::chrono::microseconds answers_after{0};
   };
 
   VirtualJd800();
@@ -53,6 +57,7 @@ class VirtualJd800 {
   bool Restore(std::span<const std::uint8_t> memory);
 
   std::size_t Dt1Received() const { return dt1_received_; }
+  std::chrono::microseconds AnswersAfter() const { return setup_.answers_after; }
 
  private:
   void Take(std::uint32_t address, std::span<const std::uint8_t> data);
@@ -61,7 +66,6 @@ class VirtualJd800 {
   Setup setup_;
   std::vector<std::uint8_t> memory_;
   std::size_t dt1_received_ = 0;
-  std::size_t answers_sent_ = 0;
 };
 
 }  // namespace orvanel::testing

@@ -50,10 +50,22 @@ class VirtualSession::Backend : public MidiBackend {
 
 class VirtualSession::VirtualLink : public PortLink {
  public:
-  VirtualLink(VirtualSession& session, const PortsToOpen& ports)
-      : session_(session),
-        to_instrument_(ports.output != nullptr && ports.output->name.starts_with("JD-800")),
-        from_instrument_(ports.input != nullptr && ports.input->name.starts_with("JD-800")) {}
+  VirtualLink(VirtualSession& session, const PortsToOpen& ports) : session_(session) {
+    const auto opens = [&](const MidiPort& port, PortKind kind) {
+      const std::vector<std::string>& busy = session.setup_.busy;
+      if (std::find(busy.begin(), busy.end(), port.name) == busy.end()) return true;
+      const std::string why = "cannot open " + PortText(port) + ": another program holds it";
+      if (!ports.open_what_opens) throw MidiPortInUse(why);
+      unopened_.push_back({port, kind, true, why});
+      return false;
+    };
+    for (const MidiPort& port : ports.input) {
+      if (opens(port, PortKind::Input)) from_instrument_.push_back(port.name.starts_with("JD-800"));
+    }
+    for (const MidiPort& port : ports.output) {
+      if (opens(port, PortKind::Output)) to_instrument_.push_back(port.name.starts_with("JD-800"));
+    }
+  }
 
   MidiTime Now() override { return session_.now_; }
 
@@ -84,38 +96,48 @@ class VirtualSession::VirtualLink : public PortLink {
 
   std::vector<Arrival> TakeArrived() override { return std::exchange(arrived_, {}); }
 
-  Wake Send(std::span<const std::uint8_t> message) override {
+  Wake Send(std::size_t output, std::span<const std::uint8_t> message) override {
     const Setup& setup = session_.setup_;
     const std::size_t sent = ++session_.sent_;
     if (setup.unplug_after && sent > *setup.unplug_after) return Wake::PortGone;
     if (setup.refuse_after && sent > *setup.refuse_after) throw MidiError(setup.refusal);
     if (setup.interrupt_after && sent == *setup.interrupt_after) session_.interrupted_ = true;
-    if (!to_instrument_) return Wake::Ready;
+    if (output >= to_instrument_.size()) throw MidiError("no output " + std::to_string(output) + " is open");
+    if (!to_instrument_[output]) return Wake::Ready;
     // What the program hands over faster than the wire waits in the interface.
     const MidiTime left = session_.now_;
     const MidiTime arrived = std::max(left, wire_free_) + WireTime(message.size());
     wire_free_ = arrived;
-    session_.heard_.push_back({{message.begin(), message.end()}, left, arrived});
-    for (std::vector<std::uint8_t>& answer : session_.jd800_.Receive(message)) {
-      session_.Schedule(std::move(answer), arrived);
+    if (const std::optional<std::vector<std::uint8_t>> echo = session_.interface_.Echo(message)) {
+      session_.Arrive(*echo, arrived);
     }
+    const std::optional<std::vector<std::uint8_t>> passed = session_.interface_.ToInstrument(message);
+    if (!passed) return Wake::Ready;  // lost on the way
+    session_.heard_.push_back({*passed, left, arrived});
+    session_.Schedule(session_.jd800_.Receive(*passed), arrived + session_.jd800_.AnswersAfter());
     return Wake::Ready;
   }
 
   void SendingOver() override {}
 
+  const std::vector<UnopenedPort>& Unopened() const override { return unopened_; }
+
  private:
   VirtualSession& session_;
-  bool to_instrument_;
-  bool from_instrument_;
-  MidiTime wire_free_{0};  // when the interface has put all it was given on the wire
+  std::vector<bool> to_instrument_;    // by output
+  std::vector<bool> from_instrument_;  // by input
+  MidiTime wire_free_{0};              // when the interface has put all it was given on the wire
   std::vector<Arrival> arrived_;
+  std::vector<UnopenedPort> unopened_;
 };
 
 VirtualSession::VirtualSession() : VirtualSession(Setup{}) {}
 
 VirtualSession::VirtualSession(Setup setup)
-    : setup_(std::move(setup)), jd800_(setup_.jd800), backend_(std::make_unique<Backend>(setup_)) {}
+    : setup_(std::move(setup)),
+      jd800_(setup_.jd800),
+      interface_(setup_.interface),
+      backend_(std::make_unique<Backend>(setup_)) {}
 
 VirtualSession::~VirtualSession() = default;
 
@@ -134,16 +156,27 @@ std::optional<std::string> VirtualSession::Ask(std::string_view question) {
   return answer;
 }
 
-void VirtualSession::Schedule(std::vector<std::uint8_t> bytes, MidiTime leaves) {
-  const MidiTime arrives = std::max(leaves, line_free_) + WireTime(bytes.size());
-  line_free_ = arrives;
-  const auto later = std::upper_bound(coming_.begin(), coming_.end(), arrives,
-                                      [](MidiTime at, const Coming& coming) { return at < coming.at; });
-  coming_.insert(later, {arrives, std::move(bytes)});
+void VirtualSession::Arrive(std::vector<std::uint8_t> bytes, MidiTime at) {
+  const auto later = std::upper_bound(coming_.begin(), coming_.end(), at,
+                                      [](MidiTime time, const Coming& coming) { return time < coming.at; });
+  coming_.insert(later, {at, std::move(bytes)});
+}
+
+void VirtualSession::Schedule(const std::vector<std::vector<std::uint8_t>>& messages, MidiTime leaves) {
+  // Each message takes the wire's time on the instrument's MIDI OUT, whatever
+  // the interface then makes of it.
+  std::vector<MidiTime> arrivals;
+  for (const std::vector<std::uint8_t>& message : messages) {
+    line_free_ = std::max(leaves, line_free_) + WireTime(message.size());
+    arrivals.push_back(line_free_);
+  }
+  for (VirtualInterface::Passed& passed : interface_.ToProgram(messages)) {
+    Arrive(std::move(passed.bytes), arrivals[passed.last]);
+  }
 }
 
 void VirtualSession::Play(const std::vector<std::vector<std::uint8_t>>& messages, MidiTime at) {
-  for (const std::vector<std::uint8_t>& message : messages) Schedule(message, at);
+  for (const std::vector<std::uint8_t>& message : messages) Schedule({message}, at);
 }
 
 }  // namespace orvanel::testing

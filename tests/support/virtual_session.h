@@ -4,8 +4,9 @@
 // whole bank takes no time, and every moment of it can be seen.
 //
 // The wire is MIDI's: a message takes 320 us a byte to arrive, the
-// instrument answers once a request has arrived, and its answer comes back at
-// the same pace, message after message.
+// instrument answers once a request has arrived (and as long after as it is
+// set to), and its answer comes back at the same pace, message after
+// message, through the interface and what it is set to do to messages.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "cli/session.h"
+#include "support/virtual_interface.h"
 #include "support/virtual_jd800.h"
 
 namespace orvanel::testing {
@@ -25,10 +27,13 @@ class VirtualSession : public Session {
 
   struct Setup {
     VirtualJd800::Setup jd800 = {};
-    // The ports as the system lists them; the JD-800 is on those whose names
-    // begin with "JD-800".
+    VirtualInterface::Faults interface = {};
+    // The ports as the system lists them; the interface with the JD-800 on
+    // its cables is the one whose ports' names begin with "JD-800".
     std::vector<std::string> outputs = {"JD-800:in"};
     std::vector<std::string> inputs = {"JD-800:out"};
+    // Ports that another program holds: none of them opens.
+    std::vector<std::string> busy = {};
     // Ctrl-C, once this many messages have gone, or at this time.
     std::optional<std::size_t> interrupt_after = std::nullopt;
     std::optional<MidiTime> interrupt_at = std::nullopt;
@@ -44,8 +49,8 @@ class VirtualSession : public Session {
     std::optional<std::string> data_folder = std::nullopt;
   };
 
-  // What reached the instrument: each message, when it left, and when its
-  // last byte arrived.
+  // What reached the instrument, as the interface passed it: each message,
+  // when it left the program, and when its last byte arrived.
   struct Heard {
     std::vector<std::uint8_t> bytes;
     MidiTime left;
@@ -82,10 +87,15 @@ class VirtualSession : public Session {
     std::vector<std::uint8_t> bytes;
   };
 
-  void Schedule(std::vector<std::uint8_t> bytes, MidiTime leaves);
+  // `bytes` reaches the program's inputs from the interface at `at`.
+  void Arrive(std::vector<std::uint8_t> bytes, MidiTime at);
+  // The instrument's `messages`, back to back from `leaves` on, through the
+  // interface.
+  void Schedule(const std::vector<std::vector<std::uint8_t>>& messages, MidiTime leaves);
 
   Setup setup_;
   VirtualJd800 jd800_;
+  VirtualInterface interface_;
   std::unique_ptr<Backend> backend_;
   MidiTime now_{0};
   MidiTime line_free_{0};      // when the instrument's MIDI OUT has sent all it was given

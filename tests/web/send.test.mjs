@@ -25,6 +25,7 @@ import { confirm, dialog, holds, replacedRows, sendBank, verdicts } from './supp
 /**
  * @typedef {import('playwright-core').Page} Page
  * @typedef {import('./support/midi_stand_in.mjs').Jd800Setup} Jd800Setup
+ * @typedef {import('./support/midi_stand_in.mjs').InterfaceFaults} InterfaceFaults
  */
 
 const started = serveAndLaunch();
@@ -48,10 +49,12 @@ const held = [
 
 /**
  * The page with the JD-800 behind the stand-in, connected, the bank of seed 5 shown.
- * @param {Jd800Setup} [jd800] @param {string} [unit]
+ * @param {Jd800Setup} [jd800] @param {string} [unit] @param {InterfaceFaults} [faults] what the interface does
  */
-async function pageWithJd800(jd800 = {}, unit = '17') {
-  const page = await openPage(started.browser, started.server.url, { midi: { ...Interface, jd800: { held, ...jd800 }, clock: 'virtual' } });
+async function pageWithJd800(jd800 = {}, unit = '17', faults = {}) {
+  const page = await openPage(started.browser, started.server.url, {
+    midi: { ...Interface, jd800: { held, ...jd800 }, interface: faults, clock: 'virtual' },
+  });
   await page.getByLabel('Unit number').fill(unit);
   await page.getByRole('button', { name: 'Connect MIDI' }).click();
   await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
@@ -125,7 +128,7 @@ describe('Send bank', () => {
 
   test('a message lost on the way is named, and Retry sends it once more', async () => {
     // The third data set carries the second half of I12.
-    const page = await pageWithJd800({ loseDt1: [3] });
+    const page = await pageWithJd800({}, '17', { dropOut: [3] });
     await sendBank(page);
     await confirm(page, '1 patch of 64 patches did not take: I12; Retry sends what did not take once more');
     const lines = await verdicts(page);
@@ -211,7 +214,7 @@ describe('Send bank', () => {
   });
 
   test('an answer lost on the way back is asked for again, before anything is sent', async () => {
-    const page = await pageWithJd800({ loseAnswers: [40] });
+    const page = await pageWithJd800({}, '17', { dropIn: [40] });
     await sendBank(page);
     assert.deepEqual(
       (await sentMessages(page)).map((message) => message.bytes[4]),

@@ -7,10 +7,15 @@
 //
 // With `jd800`, the virtual JD-800 of tests/support (built to WebAssembly as
 // build/web/virtual_jd800_web.js, which must be in the page before this) is
-// cabled to the first output and the first input. What the page hands over
-// arrives at the wire's pace, 320 us a byte, from its timestamp on, and the
-// instrument's answers come back the same way, one message after another, as
-// tests/support/virtual_session.cpp has them come.
+// cabled to the first output and the first input, or to those `cabled`
+// names, through the virtual interface of tests/support, set up as
+// `interface` says (SysEx cut at a size, messages lost, joined or sent back).
+// What the page hands over arrives at the wire's pace, 320 us a byte, from
+// its timestamp on, and the instrument's answers come back the same way, one
+// message after another, once it has taken as long as it is set to, as
+// tests/support/virtual_session.cpp has them come. The ports `busy` names are
+// held by another program: their open() is refused, in the stand-in's words.
+
 //
 // With `clock: 'virtual'`, the page's clock (performance.now) and its timers
 // are virtual: time jumps to the next timer whenever the page has nothing
@@ -22,10 +27,12 @@
 
 /**
  * @typedef {{id: string, name: string}} PortNaming
- * @typedef {{device?: number, memoryProtect?: boolean, loseDt1?: number[], loseAnswers?: number[],
+ * @typedef {{device?: number, memoryProtect?: boolean, rxExclusive?: boolean, answersAfterMs?: number,
  *   held?: {address: number, bytes: number[]}[]}} Jd800Setup
+ * @typedef {{cutAt?: number, dropOut?: number[], dropIn?: number[], merge?: boolean, echo?: boolean}} InterfaceFaults
  * @typedef {{permission?: 'granted' | 'denied', outputs?: PortNaming[], inputs?: PortNaming[], jd800?: Jd800Setup,
- *   clock?: 'virtual'}} StandInConfig
+ *   interface?: InterfaceFaults, cabled?: {output: string, input: string}, busy?: string[], clock?: 'virtual'}}
+ *   StandInConfig
  * @typedef {{port: string, bytes: number[], timestamp: number, calledAt: number, arrived: number}} SentMessage
  */
 
@@ -131,17 +138,19 @@ export function installMidiStandIn(config) {
     };
   })();
 
-  // The virtual JD-800, once its WebAssembly is ready.
-  /** @type {Promise<any> | null} */
+  // The virtual JD-800 and the interface before it, once their WebAssembly is ready.
+  /** @type {Promise<{jd800: any, iface: any}> | null} */
   const instrument = config.jd800
     ? /** @type {any} */ (window).VirtualJd800Module().then((/** @type {any} */ module) => {
         const jd800 = new module.VirtualJd800(config.jd800);
         for (const { address, bytes } of config.jd800?.held ?? []) jd800.load(address, new Uint8Array(bytes));
-        return jd800;
+        return { jd800, iface: new module.VirtualInterface(config.interface ?? {}) };
       })
     : null;
   /** @type {any} */
   let jd800 = null;
+  /** @type {any} */
+  let iface = null;
   let wireFree = 0; // when the interface has put all it was given on the wire to the JD-800
   let lineFree = 0; // when the JD-800's MIDI OUT has sent all it was given
 
@@ -218,6 +227,9 @@ export function installMidiStandIn(config) {
     }
 
     open() {
+      if ((config.busy ?? []).includes(this.id)) {
+        return Promise.reject(new DOMException('The port is held by another program.', 'InvalidAccessError'));
+      }
       return Promise.resolve(this);
     }
 
@@ -252,8 +264,11 @@ export function installMidiStandIn(config) {
       wireFree = arrived;
       record.sent.push({ port: this.id, bytes, timestamp, calledAt, arrived });
       clock.sent(record.sent.length);
-      if (jd800 !== null && this === access?.outputs.values().next().value) {
-        for (const answer of jd800.receive(new Uint8Array(bytes))) answerAt(answer, arrived);
+      if (jd800 !== null && this === cabledOutput()) {
+        const echo = iface.echo(new Uint8Array(bytes));
+        if (echo !== null) deliver(echo, arrived);
+        const passed = iface.toInstrument(new Uint8Array(bytes));
+        if (passed !== null) answer(jd800.receive(passed), arrived + jd800.answersAfterMs());
       }
     }
 
@@ -284,19 +299,33 @@ export function installMidiStandIn(config) {
   /** @type {StandInAccess | null} */
   let access = null;
 
-  // The JD-800 answers once the request has arrived, one message after another.
-  /** @param {Uint8Array} answer @param {number} leaves */
-  const answerAt = (answer, leaves) => {
-    const arrives = Math.max(leaves, lineFree) + answer.length * WireMsPerByte;
-    lineFree = arrives;
-    clock.at(arrives, () => {
-      const input = access?.inputs.values().next().value;
+  const cabledOutput = () =>
+    config.cabled ? access?.outputs.get(config.cabled.output) : access?.outputs.values().next().value;
+  const cabledInput = () =>
+    config.cabled ? access?.inputs.get(config.cabled.input) : access?.inputs.values().next().value;
+
+  // `message` reaches the cabled input at `at`.
+  /** @param {Uint8Array} message @param {number} at */
+  const deliver = (message, at) => {
+    clock.at(at, () => {
+      const input = cabledInput();
       if (input === undefined || input.state === 'disconnected') return;
-      const event = new MIDIMessageEvent('midimessage', { data: answer });
-      Object.defineProperty(event, 'timeStamp', { value: arrives });
+      const event = new MIDIMessageEvent('midimessage', { data: message });
+      Object.defineProperty(event, 'timeStamp', { value: at });
       input.dispatchEvent(event);
       if (input.onmidimessage) input.onmidimessage(event);
     });
+  };
+
+  // The JD-800 answers from `leaves` on, one message after another, each at
+  // the wire's pace whatever the interface makes of it.
+  /** @param {Uint8Array[]} answers @param {number} leaves */
+  const answer = (answers, leaves) => {
+    const arrivals = answers.map((message) => {
+      lineFree = Math.max(leaves, lineFree) + message.length * WireMsPerByte;
+      return lineFree;
+    });
+    for (const passed of iface.toProgram(answers)) deliver(passed.bytes, arrivals[passed.last]);
   };
 
   /** @param {{sysex?: boolean}} [options] */
@@ -305,7 +334,7 @@ export function installMidiStandIn(config) {
     if (config.permission === 'denied') {
       throw new DOMException('Permission to use Web MIDI API was not granted.', 'NotAllowedError');
     }
-    if (instrument !== null) jd800 = await instrument;
+    if (instrument !== null) ({ jd800, iface } = await instrument);
     access = new StandInAccess(Boolean(options.sysex));
     return access;
   };

@@ -1,11 +1,15 @@
 // The JD-800 behind a pair of the stand-in's ports: testing::VirtualJd800,
 // the instrument that the JACK tests meet too, hears what leaves its output
-// and answers into its input's wire, which keeps the pace of its MIDI OUT.
+// and answers into its input's wire, which keeps the pace of its MIDI OUT;
+// testing::VirtualInterface between them does what the setup has it do to
+// messages.
 // Each program loads a stand-in of its own, so the memory lives on in the
 // folder, as an instrument's does between one program and the next.
+#include <windows.h>
+
 #include <fstream>
 #include <iterator>
-#include <windows.h>
+#include <optional>
 
 #include "instrument.h"
 #include "setup.h"
@@ -19,7 +23,7 @@ using testing::VirtualJd800;
 class Jd800 : public Instrument {
  public:
   explicit Jd800(const Jd800Setup& setup)
-      : setup_(setup), jd800_(setup.instrument), path_(FolderFile(Jd800MemoryFile)) {
+      : setup_(setup), jd800_(setup.instrument), interface_(setup.interface), path_(FolderFile(Jd800MemoryFile)) {
     std::ifstream file(path_.c_str(), std::ios::binary);
     if (file) {
       const std::vector<std::uint8_t> memory{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -32,10 +36,15 @@ class Jd800 : public Instrument {
 
   void Heard(std::size_t output, Microseconds, Microseconds, std::span<const std::uint8_t> message) override {
     if (output != setup_.output) return;
-    std::vector<VirtualJd800::Message> answers = jd800_.Receive(message);
+    if (const auto echo = interface_.Echo(message); echo && wire_ != nullptr) wire_->Play(*echo, Delivery::Data);
+    const std::optional<VirtualJd800::Message> passed = interface_.ToInstrument(message);
+    if (!passed) return;
+    const std::vector<VirtualJd800::Message> answers = jd800_.Receive(*passed);
     Save();
     if (wire_ == nullptr) return;  // its MIDI OUT leads nowhere that listens
-    for (VirtualJd800::Message& answer : answers) wire_->Play(std::move(answer), Delivery::Data);
+    for (testing::VirtualInterface::Passed& answer : interface_.ToProgram(answers)) {
+      wire_->Play(std::move(answer.bytes), Delivery::Data);
+    }
   }
 
   void Listening(std::size_t input, InputWire& wire) override {
@@ -66,6 +75,7 @@ class Jd800 : public Instrument {
 
   Jd800Setup setup_;
   VirtualJd800 jd800_;
+  testing::VirtualInterface interface_;
   std::wstring path_;
   std::vector<std::uint8_t> saved_;  // what the file holds
   InputWire* wire_ = nullptr;        // while the program listens

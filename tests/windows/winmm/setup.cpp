@@ -1,8 +1,9 @@
 #include "setup.h"
 
+#include <windows.h>
+
 #include <fstream>
 #include <sstream>
-#include <windows.h>
 
 #include "stand_in_files.h"
 
@@ -11,13 +12,14 @@ namespace {
 
 std::wstring Wide(const std::string& utf8) {
   std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                           wide.data(), static_cast<int>(wide.size()))));
   return wide;
 }
 
-// "output N input M", and "unit U", "protect" or "lose K" as the line has
-// them.
+// "output N input M", and "unit U", "protect", "lose K" (the Kth DT1
+// message lost on the way to it) or "cut N" (SysEx cut at N bytes either way)
+// as the line has them.
 std::optional<Jd800Setup> ReadJd800(std::istringstream& words) {
   Jd800Setup jd800;
   std::string word;
@@ -34,7 +36,9 @@ std::optional<Jd800Setup> ReadJd800(std::istringstream& words) {
     } else if (word == "unit") {
       jd800.instrument.device = static_cast<std::uint8_t>(DeviceId + number - 17);
     } else if (word == "lose") {
-      jd800.instrument.lose_dt1 = {number};
+      jd800.interface.drop_out = {number};
+    } else if (word == "cut") {
+      jd800.interface.cut_at = number;
     }
   }
   return jd800;

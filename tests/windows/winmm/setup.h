@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/virtual_interface.h"
 #include "support/virtual_jd800.h"
 
 namespace orvanel::stand_in {
@@ -22,6 +23,7 @@ struct Jd800Setup {
   std::size_t output = 0;
   std::size_t input = 0;
   testing::VirtualJd800::Setup instrument;
+  testing::VirtualInterface::Faults interface;  // between the ports and the instrument
 };
 
 struct Setup {
