@@ -65,6 +65,9 @@ inline constexpr Option YesOption{"--yes", "", "",
 inline constexpr Option NoBackupOption{"--no-backup", "", "",
                                        "take no backup of what the file replaces (default: ask the JD-800 for it "
                                        "first, through the input beside the output, and keep it)"};
+inline constexpr Option AllOption{"--all", "", "",
+                                  "send every message, also what the JD-800 holds already (default: with a backup, "
+                                  "only the messages that differ from what it held)"};
 inline constexpr Option RetryOption{"--retry", "", "",
                                     "with --verify: send once more what did not take, and read it back again"};
 inline constexpr Option UndoRetryOption{"--retry", "", "", "send once more what did not take, and read it back again"};

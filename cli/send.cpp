@@ -1,5 +1,5 @@
 // orvanel-bank send: a valid file to the JD-800, at the pace it takes it,
-// with a backup first of all it overwrites.
+// with a backup first of all it overwrites, and then only what differs.
 #include <string>
 
 #include "cli/backups.h"
@@ -10,8 +10,8 @@
 namespace orvanel {
 namespace {
 
-constexpr const Option* Options[] = {&PortOption,     &IntervalOption, &DeviceIdOption, &YesOption,
-                                     &NoBackupOption, &VerifyOption,   &RetryOption,    &SendInPortOption};
+constexpr const Option* Options[] = {&PortOption, &IntervalOption, &DeviceIdOption, &YesOption,       &NoBackupOption,
+                                     &AllOption,  &VerifyOption,   &RetryOption,    &SendInPortOption};
 
 int Run(const Arguments& arguments, Session& session) {
   SendOptions options = ReadSendOptions(arguments, arguments.plain.front(), "send");
@@ -31,7 +31,8 @@ int Run(const Arguments& arguments, Session& session) {
 extern const Command SendCommand{
     "send",
     "checks a file, backs up what it will replace, then sends it to the JD-800 at the pace of MIDI's wire",
-    "FILE [--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--verify [--retry]]",
+    "FILE [--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--all] [--verify "
+    "[--retry]]",
     Options,
     {1, 1, "takes one FILE"},
     true,

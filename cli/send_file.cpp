@@ -71,6 +71,7 @@ SendOptions ReadSendOptions(const Arguments& arguments, std::string path, std::s
   options.in_port = arguments.Value(InPortOption);
   options.yes = arguments.Has(YesOption);
   options.backup = !arguments.Has(NoBackupOption);
+  options.all = arguments.Has(AllOption);
   options.job.device = ReadDeviceId(arguments);
   options.job.interval = ReadInterval(arguments);
   options.job.retry = arguments.Has(RetryOption);
@@ -137,7 +138,10 @@ void SendFile(Session& session, const SendOptions& options) {
     std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
     kept.emplace(session, path, *asked);
   }
-  SendJob job(file.bytes, options.job);
+  // What the backup found held already need not go again.
+  SendSettings settings = options.job;
+  if (!options.all) settings.held = held;
+  SendJob job(file.bytes, settings);
   try {
     RunSendJob(job, *link, ports.Output(), session, true);
   } catch (...) {

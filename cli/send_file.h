@@ -1,7 +1,8 @@
 // A valid file to the JD-800, as send and undo send it: first a backup of
 // all it will overwrite, where the interface has an input beside the output;
 // the patches it replaces, named as the instrument holds them; a question;
-// then its messages at the wire's pace, read back when asked.
+// then its messages at the wire's pace, those alone that differ from what the
+// backup found, read back when asked.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,12 @@ struct SendOptions {
   std::optional<std::string> in_port = std::nullopt;
   bool yes = false;  // send without asking
   bool backup = true;
+  bool all = false;  // every message goes, also where the backup found it held already
   SendSettings job = {};
 };
 
 // What the options of a command that sends say of it: --port, --in-port,
-// --device-id, --interval, --yes, --retry and --no-backup.
+// --device-id, --interval, --yes, --retry, --no-backup and --all.
 SendOptions ReadSendOptions(const Arguments& arguments, std::string path, std::string own_name);
 
 void SendFile(Session& session, const SendOptions& options);

@@ -12,7 +12,7 @@ namespace orvanel {
 namespace {
 
 constexpr const Option* Options[] = {&PortOption, &UndoInPortOption, &IntervalOption, &DeviceIdOption,
-                                     &YesOption,  &NoBackupOption,   &UndoRetryOption};
+                                     &YesOption,  &NoBackupOption,   &AllOption,      &UndoRetryOption};
 
 int Run(const Arguments& arguments, Session& session) {
   const std::optional<std::string> latest = LatestBackup(session.DataFolder());
@@ -31,7 +31,7 @@ int Run(const Arguments& arguments, Session& session) {
 extern const Command UndoCommand{
     "undo",
     "sends the latest backup back to the JD-800 and reads it back",
-    "[--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--retry]",
+    "[--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--all] [--retry]",
     Options,
     {0, 0, "takes no arguments"},
     true,

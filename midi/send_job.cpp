@@ -35,7 +35,32 @@ SendJob::SendJob(std::span<const std::uint8_t> file, const SendSettings& setting
   sent_ = CheckBytes(bytes);
   device_ = DeviceFor(sent_, settings.device);
   parts_ = PartsWritten(sent_);
+  if (!settings_.held.empty()) bytes = Differing(bytes);
   sender_.emplace(std::move(bytes), settings.interval);
+}
+
+std::vector<std::uint8_t> SendJob::Differing(std::span<const std::uint8_t> bytes) {
+  const SysexCheck held = CheckBytes(settings_.held);
+  const auto holds = [&](std::uint32_t address, std::uint32_t size) {
+    return held.Memory().AllWritten(address, size) &&
+           BytesAt(held.Memory(), address, size) == BytesAt(sent_.Memory(), address, size);
+  };
+  for (const WrittenPart& part : parts_) {
+    if (!holds(part.address, part.size)) continue;
+    held_already_.push_back(part);
+    // What a read-back would have found there.
+    for (std::uint32_t at = part.address; at < part.address + part.size; ++at) held_.Write(at, held.Memory().At(at));
+  }
+  std::vector<std::uint8_t> differing;
+  for (const SysexMessage message : SplitMessages(bytes)) {
+    const std::uint32_t address = LinearAddress(message[5], message[6], message[7]);
+    if (holds(address, static_cast<std::uint32_t>(message.size() - 10))) {
+      ++messages_held_;
+      continue;
+    }
+    differing.insert(differing.end(), message.begin(), message.end());
+  }
+  return differing;
 }
 
 void SendJob::StartReadBack(std::vector<WrittenPart> parts) {
@@ -44,9 +69,17 @@ void SendJob::StartReadBack(std::vector<WrittenPart> parts) {
   asker_.emplace(AskerSettings{RangesOf(judged_), device_, AnswerQuiet, AnswerQuiet});
 }
 
+void SendJob::SentAll() {
+  news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes(), retried_ ? 0 : messages_held_));
+}
+
 void SendJob::Judge() {
   const ReceivedDump& answer = asker_->Answer();
   std::vector<PartVerdict> verdicts;
+  // The parts it held already are judged with the first reading back.
+  if (!retried_) {
+    for (const WrittenPart& part : held_already_) verdicts.push_back({part, Verdict::Held});
+  }
   not_taken_.clear();
   unanswered_.clear();
   for (const WrittenPart& part : judged_) {
@@ -60,6 +93,8 @@ void SendJob::Judge() {
     if (!whole) unanswered_.push_back(part);
     if (whole && !taken) not_taken_.push_back(part);
   }
+  std::stable_sort(verdicts.begin(), verdicts.end(),
+                   [](const PartVerdict& a, const PartVerdict& b) { return a.part.address < b.part.address; });
   news_.push_back(News::Judged(std::move(verdicts)));
   asker_.reset();
 
@@ -117,12 +152,26 @@ Step SendJob::Next(MidiTime now) {
     }
     const Step step = sender_->Next(now);
     if (step.kind != Step::Kind::Done) return step;
-    news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
+    SentAll();
     if (!settings_.verify) {
       end_ = Outcome::Done;
       continue;
     }
-    StartReadBack(retried_ ? judged_ : parts_);
+    if (retried_) {
+      StartReadBack(judged_);
+      continue;
+    }
+    std::vector<WrittenPart> sent = parts_;
+    std::erase_if(sent, [&](const WrittenPart& part) { return PartAt(held_already_, part.address) != nullptr; });
+    if (!sent.empty()) {
+      StartReadBack(std::move(sent));
+      continue;
+    }
+    // It held all of it already: nothing is to be read back.
+    std::vector<PartVerdict> verdicts;
+    for (const WrittenPart& part : held_already_) verdicts.push_back({part, Verdict::Held});
+    news_.push_back(News::Judged(std::move(verdicts)));
+    end_ = Outcome::Done;
   }
   return Step::Done();
 }
@@ -148,7 +197,7 @@ void SendJob::Stop(Outcome why, const std::string& text) {
     sender_->Stop(why, text);
     // A stop once the last message went stops nothing of the sending.
     if (sender_->Ending() == Outcome::Done) {
-      news_.push_back(News::SentAll(sender_->SentMessages(), sender_->SentBytes()));
+      SentAll();
       if (!settings_.verify) {
         end_ = Outcome::Done;
         return;

@@ -1,7 +1,9 @@
 // A file to the instrument: its messages at the wire's pace, then, to verify,
 // every part it wrote read back and held against what was sent, byte for
 // byte, and with a retry, what did not take sent once more and read back
-// again. The command line and the page make one alike for a file: split and
+// again. Where a backup has just read what the instrument holds, only the
+// messages that differ from it go, and only the parts they write are read
+// back. The command line and the page make one alike for a file: split and
 // stamped here, and retried here.
 #pragma once
 
@@ -30,6 +32,10 @@ struct SendSettings {
   Microseconds interval = DefaultInterval;
   bool verify = false;  // every part it writes is read back and judged
   bool retry = false;   // with verify: what did not take goes once more
+  // What the instrument holds now, as a backup just read it (its DT1
+  // messages): a message it holds every byte of already does not go, and a
+  // part it holds whole already is not read back. Empty: all goes.
+  std::vector<std::uint8_t> held = {};
 };
 
 // The unit a file goes to, and is read back from: `given`, or else the first
@@ -40,6 +46,7 @@ enum class Verdict {
   Taken,     // the instrument holds what was sent
   NotTaken,  // it holds other bytes there
   NoAnswer,  // no whole answer, however often asked
+  Held,      // it held the part already, as the backup before found: not sent, nor read back
 };
 
 struct PartVerdict {
@@ -54,25 +61,26 @@ class SendJob : public Transfer {
   // What the driver tells the user as the job goes on, in order.
   struct News {
     enum class Kind {
-      Sent,       // a sending went whole: `messages`, `bytes`
+      Sent,       // a sending went whole: `messages`, `bytes`; `held` more the instrument held already
       Verdicts,   // a read-back is judged: `verdicts`
       Resending,  // `again` goes once more; `unanswered`: some of it gave no answer
     };
     Kind kind;
     std::size_t messages = 0;
     std::size_t bytes = 0;
+    std::size_t held = 0;
     std::vector<PartVerdict> verdicts;
     std::vector<WrittenPart> again;
     bool unanswered = false;
 
-    static News SentAll(std::size_t messages, std::size_t bytes) {
-      return {Kind::Sent, messages, bytes, {}, {}, false};
+    static News SentAll(std::size_t messages, std::size_t bytes, std::size_t held) {
+      return {Kind::Sent, messages, bytes, held, {}, {}, false};
     }
     static News Judged(std::vector<PartVerdict> verdicts) {
-      return {Kind::Verdicts, 0, 0, std::move(verdicts), {}, false};
+      return {Kind::Verdicts, 0, 0, 0, std::move(verdicts), {}, false};
     }
     static News Again(std::vector<WrittenPart> again, bool unanswered) {
-      return {Kind::Resending, 0, 0, {}, std::move(again), unanswered};
+      return {Kind::Resending, 0, 0, 0, {}, std::move(again), unanswered};
     }
   };
 
@@ -106,6 +114,10 @@ class SendJob : public Transfer {
   std::uint8_t Device() const { return device_; }
   const SysexCheck& Check() const { return sent_; }
   const std::vector<WrittenPart>& Parts() const { return parts_; }
+  // Of Parts, those the instrument held whole already: not sent, nor read back.
+  const std::vector<WrittenPart>& HeldAlready() const { return held_already_; }
+  // Of the file's messages, how many the instrument held already.
+  std::size_t MessagesHeld() const { return messages_held_; }
   const std::vector<WrittenPart>& NotTaken() const { return not_taken_; }
   const std::vector<WrittenPart>& Unanswered() const { return unanswered_; }
   bool Retried() const { return retried_; }
@@ -121,11 +133,16 @@ class SendJob : public Transfer {
  private:
   void StartReadBack(std::vector<WrittenPart> parts);
   void Judge();
+  void SentAll();
+  // What the first sending sends, of `bytes`: what differs from settings_.held.
+  std::vector<std::uint8_t> Differing(std::span<const std::uint8_t> bytes);
 
   SendSettings settings_;
   SysexCheck sent_;
   std::uint8_t device_;
   std::vector<WrittenPart> parts_;
+  std::vector<WrittenPart> held_already_;
+  std::size_t messages_held_ = 0;
   Phase phase_ = Phase::Sending;
   std::optional<PacedSender> sender_;
   std::optional<Asker> asker_;

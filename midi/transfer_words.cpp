@@ -92,7 +92,14 @@ std::string HowFarText(const PacedSender& sending) {
   return text;
 }
 
-std::string HeldAllText(const SendJob& job) { return "the JD-800 holds all that was sent: " + Count(job.Parts()); }
+// "the JD-800 holds all that was sent: 64 patches (63 held already, 1 sent)"
+std::string HeldAllText(const SendJob& job) {
+  const std::size_t held = job.HeldAlready().size(), parts = job.Parts().size();
+  if (held == 0) return "the JD-800 holds all that was sent: " + Count(job.Parts());
+  if (held == parts) return "the JD-800 held all of it already: " + Count(job.Parts()) + "; nothing was sent";
+  return "the JD-800 holds all that was sent: " + Count(job.Parts()) + " (" + std::to_string(held) + " held already, " +
+         std::to_string(parts - held) + " sent)";
+}
 
 std::string TookNoneText(const SendJob& job) {
   const bool internal =
@@ -160,12 +167,17 @@ std::optional<Outcome> OutcomeNamed(std::string_view name) {
 }
 
 std::string SentText(const SendJob::News& sent, std::string_view port) {
-  return "sent " + MessagesText(sent.messages, sent.bytes) + " to " + std::string(port);
+  if (sent.held == 0) return "sent " + MessagesText(sent.messages, sent.bytes) + " to " + std::string(port);
+  const std::string of = " of " + Plural(sent.messages + sent.held, "message");
+  if (sent.messages == 0) return "sent none" + of + " to " + std::string(port) + ": the JD-800 held them all already";
+  return "sent " + std::to_string(sent.messages) + of + " (" + std::to_string(sent.bytes) + " bytes) to " +
+         std::string(port) + ": the JD-800 held the other " + std::to_string(sent.held) + " already";
 }
 
 std::string VerdictLine(const PartVerdict& verdict) {
   const char* said = verdict.verdict == Verdict::Taken      ? "   taken"
                      : verdict.verdict == Verdict::NotTaken ? "   not taken"
+                     : verdict.verdict == Verdict::Held     ? "   held already"
                                                             : "   no answer";
   return verdict.part.where + (verdict.part.name.empty() ? "" : "  " + verdict.part.name) + said;
 }

@@ -42,6 +42,7 @@ std::string ResendingText(const SendJob::News& resending);
 // How `job` ended; "" where it sent all and read nothing back. `gone` names
 // the port that went away.
 //   "the JD-800 holds all that was sent: 64 patches"
+//   "the JD-800 holds all that was sent: 64 patches (63 held already, 1 sent)"
 //   "the JD-800 took none of it: is its memory protect off? It holds what it held before"
 //   "1 patch of 64 patches did not take: I12; --retry sends what did not take once more"
 //   "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?"

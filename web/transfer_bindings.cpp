@@ -175,9 +175,12 @@ val Replacements(const val& file, const Asker& asker) {
 // SendJob: a file to the instrument, read back.
 
 // `file` is valid; every message goes to unit `device`, and is asked from it.
-// What did not take goes again as a job of its own, on Retry.
-SendJob* NewSendJob(const val& file, unsigned device, double interval_ms, bool read_back) {
-  return new SendJob(BytesOf(file), {static_cast<std::uint8_t>(device), IntervalOf(interval_ms), read_back, false});
+// What did not take goes again as a job of its own, on Retry. `held`, the
+// backup just taken (or null): what the JD-800 holds already does not go.
+SendJob* NewSendJob(const val& file, unsigned device, double interval_ms, bool read_back, const val& held) {
+  SendSettings settings{static_cast<std::uint8_t>(device), IntervalOf(interval_ms), read_back, false};
+  if (!held.isNull() && !held.isUndefined()) settings.held = BytesOf(held);
+  return new SendJob(BytesOf(file), settings);
 }
 
 // A part's verdict, as the page knows it.
@@ -187,6 +190,8 @@ std::string VerdictName(Verdict verdict) {
       return "taken";
     case Verdict::NotTaken:
       return "not-taken";
+    case Verdict::Held:
+      return "held";
     case Verdict::NoAnswer:
       break;
   }

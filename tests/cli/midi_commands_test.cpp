@@ -1036,6 +1036,108 @@ TEST_F(MidiCommands, ASendThatChangedNothingLeavesTheLatestBackupTheLatest) {
   EXPECT_EQ(BackupsIn(folder).size(), 3U);
 }
 
+// After the backup, only what differs from what it found goes, and only that
+// is read back: a bank the JD-800 holds but for one renamed patch is one
+// message and its proof, not three times the wire's time of a bank. --all
+// sends it all anyway; where it held everything, nothing goes. A send that
+// changed nothing leaves no backup.
+TEST_F(MidiCommands, ASendSendsOnlyWhatDiffersFromWhatTheBackupFound) {
+  const Bank owners = OwnersBank();
+  Bank renamed = owners;
+  SetPatchName(PatchOf(renamed, 2), "Renamed keeper");
+  const std::string file = folder / "renamed.syx";
+  WriteBank(file, renamed);
+  struct Case {
+    const char* what;
+    std::vector<std::string> more;
+    std::string sent;      // the line that says what went
+    std::string verdicts;  // I11 and I12's
+    std::string said;
+    std::size_t dt1;  // messages that went
+    bool changed;     // the backup is kept
+  };
+  const Case cases[] = {
+      {"one patch differs",
+       {},
+       "sent 1 of 96 messages (266 bytes) to Virtual JD-800:in: the JD-800 held the other 95 already\n",
+       "I11  Owner's 1          held already\nI12  Renamed keeper     taken\nI13  Owner's 3          held already\n",
+       "the JD-800 holds all that was sent: 64 patches (63 held already, 1 sent)\n",
+       1,
+       true},
+      {"--all",
+       {"--all"},
+       "sent 96 messages (25536 bytes) to Virtual JD-800:in\n",
+       "I11  Owner's 1          taken\nI12  Renamed keeper     taken\nI13  Owner's 3          taken\n",
+       "the JD-800 holds all that was sent: 64 patches\n",
+       96,
+       false},
+      {"sent again",
+       {},
+       "sent none of 96 messages to Virtual JD-800:in: the JD-800 held them all already\n",
+       "I11  Owner's 1          held already\nI12  Renamed keeper     held already\n",
+       "the JD-800 held all of it already: 64 patches; nothing was sent\n",
+       0,
+       false},
+  };
+  session->Jd800().Load(BankBaseAddress, owners);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes memory = session->Jd800().Memory();
+    Session({});
+    session->Jd800().Restore(memory);
+    std::vector<std::string> arguments = {"send", file, "--yes", "--verify"};
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with(c.sent)) << run.out;
+    EXPECT_TRUE(Contains(run.out, c.verdicts)) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.said)) << run.out;
+    EXPECT_EQ(Patches(), Bytes(renamed.begin(), renamed.end()));
+    std::vector<Bytes> dt1;
+    for (const Heard& heard : session->HeardByInstrument()) {
+      if (heard.bytes[4] == DataSet1) dt1.push_back(heard.bytes);
+    }
+    EXPECT_EQ(dt1.size(), c.dt1);
+    EXPECT_EQ(BackupsIn(folder).size(), 1U);
+    EXPECT_EQ(Contains(run.err, "nothing on the JD-800 changed"), !c.changed) << run.err;
+    if (c.dt1 != 1) continue;
+    // I12's name lies in the second message, with the end of I11: it went as
+    // it is in the file, and I12 alone was read back.
+    EXPECT_EQ(dt1.front(), Messages(ReadBytes(file))[1]);
+    EXPECT_EQ(session->HeardByInstrument().back().bytes, Rq1Message(SlotAddress(1), PatchSize));
+    // The backup of the bank, a message and its wire time and pause, I12's
+    // request and answer: within 10 s, where the whole bank takes 25.5 s.
+    const MidiTime bank = WireTime(25536) + WireTime(13);
+    EXPECT_EQ(session->Now(), bank + WireTime(266) + DefaultInterval + WireTime(13) + WireTime(266 + 138));
+    EXPECT_LT(session->Now(), seconds(10));
+  }
+
+  // undo, likewise, puts back the one message that differs.
+  Session({});
+  session->Jd800().Load(BankBaseAddress, renamed);
+  const ToolRun undo = Tool({"undo", "--yes"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(undo.out.starts_with(
+      "sent 1 of 96 messages (266 bytes) to Virtual JD-800:in: the JD-800 held the other 95 already\n"))
+      << undo.out;
+  EXPECT_EQ(Patches(), Bytes(owners.begin(), owners.end()));
+}
+
+// Without a backup nothing is known of what the JD-800 holds: all goes.
+TEST_F(MidiCommands, WithoutABackupAllGoes) {
+  const std::string file = BankFile(52);
+  session->Jd800().Load(BankBaseAddress, SeededBank(52));
+  for (const VirtualSession::Setup& setup : {VirtualSession::Setup{}, VirtualSession::Setup{.inputs = {}}}) {
+    Session(setup);
+    session->Jd800().Load(BankBaseAddress, SeededBank(52));
+    std::vector<std::string> arguments = {"send", file, "--yes", "--interval", "0"};
+    if (!setup.inputs.empty()) arguments.push_back("--no-backup");
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to Virtual JD-800:in\n");
+  }
+}
+
 // An input named unlike the output is named with --in-port, for the backup
 // as for a read-back.
 TEST_F(MidiCommands, AnInputNamedUnlikeTheOutputIsNamedForTheBackup) {

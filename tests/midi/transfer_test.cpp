@@ -506,13 +506,75 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
 // What a retry sends, on the command line within the job and on the page as
 // a job of its own: what did not take and what gave no whole answer, by
 // address, as it was sent.
+// With what the instrument held as a backup just read it, only the messages
+// that differ from it go, and only the parts they write are read back; a part
+// held whole already is judged held. I11 - I13 go as two messages each.
+TEST(SendJob, SendsOnlyTheMessagesThatDifferFromWhatWasHeld) {
+  Bytes file;
+  for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> differ;  // bytes the instrument holds otherwise
+    std::size_t sent;                                            // messages that went
+    std::string verdicts;                                        // I11 - I13's
+    std::string said;
+  };
+  const Case cases[] = {
+      {"I12's name differs",
+       {{SlotAddress(1), 0x41}},
+       1,
+       "held taken held",
+       "the JD-800 holds all that was sent: 3 patches (2 held already, 1 sent)"},
+      {"I11's last byte and I13's first differ",
+       {{SlotAddress(1) - 1, 0}, {SlotAddress(2), 0}},
+       2,
+       "taken held taken",
+       "the JD-800 holds all that was sent: 3 patches (1 held already, 2 sent)"},
+      {"all held", {}, 0, "held held held", "the JD-800 held all of it already: 3 patches; nothing was sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::VirtualJd800 jd800;
+    jd800.Load(SlotAddress(0), Bytes(3 * PatchSize, 0x2A));
+    for (const auto& [address, value] : c.differ) jd800.Load(address, Bytes{value});
+    // The backup: what it holds, as its own DT1 messages.
+    const Bytes held = Dt1Messages(SlotAddress(0), jd800.Read(SlotAddress(0), 3 * PatchSize));
+    SendJob job(file, {.verify = true, .held = held});
+    RunAgainst(job, jd800);
+    EXPECT_EQ(job.Ending(), Outcome::Done);
+    EXPECT_EQ(job.MessagesHeld(), 6 - c.sent);
+    EXPECT_EQ(jd800.Dt1Received(), c.sent);
+    EXPECT_EQ(jd800.Read(SlotAddress(0), 3 * PatchSize), Bytes(3 * PatchSize, 0x2A));
+    std::string verdicts;
+    for (const SendJob::News& news : job.TakeNews()) {
+      for (const PartVerdict& verdict : news.verdicts) {
+        verdicts += verdicts.empty() ? "" : " ";
+        verdicts += verdict.verdict == Verdict::Held ? "held" : verdict.verdict == Verdict::Taken ? "taken" : "other";
+      }
+    }
+    EXPECT_EQ(verdicts, c.verdicts);
+    EXPECT_EQ(EndText(job, {"stopped", "", "--retry"}, "OUT"), c.said);
+  }
+
+  // What the backup found is believed: a part it held is neither sent nor
+  // read back, whatever the instrument holds since.
+  testing::VirtualJd800 jd800;
+  jd800.Load(SlotAddress(0), Bytes(3 * PatchSize, 0x2A));
+  const Bytes held = Dt1Messages(SlotAddress(0), jd800.Read(SlotAddress(0), 3 * PatchSize));
+  jd800.Load(SlotAddress(0), Bytes(PatchSize, 0x11));
+  SendJob job(file, {.verify = true, .held = held});
+  RunAgainst(job, jd800);
+  EXPECT_EQ(jd800.Dt1Received(), 0U);
+  EXPECT_EQ(job.Ending(), Outcome::Done);
+}
+
 TEST(SendJob, AgainIsWhatDidNotTakeOrGaveNoAnswerAsItWasSent) {
   Bytes file;
   for (std::size_t slot = 0; slot < 3; ++slot) AppendDt1(file, SlotAddress(slot), Bytes(PatchSize, 0x2A));
   // I13's second half lost on the way, I11's answer each time it is asked.
-  testing::VirtualJd800 jd800({.device = DeviceId + 2, .lose_dt1 = {6}, .lose_answers = {1, 6, 7}});
+  testing::VirtualJd800 jd800({.device = DeviceId + 2});
   SendJob job(file, {.device = DeviceId + 2, .verify = true});
-  RunAgainst(job, jd800);
+  RunAgainst(job, jd800, {}, {.drop_out = {6}, .drop_in = {1, 6, 7}});
   ASSERT_EQ(job.Ending(), Outcome::NotAllTook);
   std::vector<std::string> again;
   for (const WrittenPart& part : job.Again()) again.push_back(part.where);

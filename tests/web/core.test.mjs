@@ -196,7 +196,7 @@ describe('core.d.ts', () => {
     const found = differences(declared(declarations), boundLines);
     assert.deepEqual(found, [], `core.d.ts and the core differ:\n${found.join('\n')}`);
     // What the page calls most is there: the check reads what it means to.
-    for (const line of ['randomBank: function(2)', 'SendJob: class, new(4)', 'Asker.forMemory: function(1)', 'Transfer#stop: method(2)']) {
+    for (const line of ['randomBank: function(2)', 'SendJob: class, new(5)', 'Asker.forMemory: function(1)', 'Transfer#stop: method(2)']) {
       assert.ok(boundLines.includes(line), `the core binds ${line}: ${boundLines.join(', ')}`);
     }
   });
@@ -224,9 +224,9 @@ describe('core.d.ts', () => {
     },
     {
       change: 'a constructor of another count',
-      from: 'new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;',
-      to: 'new(file: Uint8Array, device: number, intervalMs: number): SendJob;',
-      found: ['in the core, not in core.d.ts: SendJob: class, new(4)', 'in core.d.ts, not in the core: SendJob: class, new(3)'],
+      from: 'new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean, held: Uint8Array|null): SendJob;',
+      to: 'new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;',
+      found: ['in the core, not in core.d.ts: SendJob: class, new(5)', 'in core.d.ts, not in the core: SendJob: class, new(4)'],
     },
     {
       change: 'a method gone',
@@ -289,7 +289,7 @@ describe('Transfer.stop', () => {
       const message = new Uint8Array([0xf0, 0x41, 0x10, 0x3d, 0x12, 0x00, 0x00, 0x00, 0x01, 0x7f, 0xf7]);
       const results = [];
       for (const cause of ['interrupted', 'port-gone', 'refused', 'paused', '']) {
-        const job = new core.SendJob(message, 0x10, 10, false);
+        const job = new core.SendJob(message, 0x10, 10, false, null);
         let thrown = '';
         try {
           job.stop(cause, 'the words');

@@ -116,6 +116,35 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
+  test('after the backup, sends only the messages that differ from what the JD-800 holds; Send all sends them all', async () => {
+    // The JD-800 holds the bank of seed 5 already, but for I12's name: the
+    // second message alone differs.
+    const nearly = Uint8Array.from(sentBank);
+    nearly.set(heldBank.subarray(PatchSize, PatchSize + 16), PatchSize);
+    const page = await pageWithJd800({ held: [{ address: BankAddress, bytes: [...nearly] }, held[1]] });
+    await sendBank(page);
+    await confirm(page, 'the JD-800 holds all that was sent: 64 patches (63 held already, 1 sent)');
+    await dialog(page).getByText('sent 1 of 96 messages (266 bytes) to UM-ONE: the JD-800 held the other 95 already').waitFor();
+    const lines = await verdicts(page);
+    assert.deepEqual(lines.slice(0, 3), ['I11  www.orvanel.org    held already', 'I12  www.orvanel.org    taken', 'I13  www.orvanel.org    held already']);
+    assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+    let sent = await sentMessages(page);
+    // The backup's request, the one message, and I12's read-back alone.
+    assert.deepEqual(sent.map((message) => message.bytes[4]), [RQ1, DT1, RQ1]);
+    assert.deepEqual(sent[1].bytes, [...sentFile.subarray(266, 532)]);
+    assert.deepEqual(sent[2].bytes, [0xf0, 0x41, 0x10, 0x3d, RQ1, 0x05, 0x03, 0x00, 0x00, 0x03, 0x00, 0x75, 0xf7]);
+
+    // With Send all, every message goes, though the JD-800 holds them all.
+    await dialog(page).getByRole('button', { name: 'Close' }).click();
+    await page.getByLabel('Send all').check();
+    await sendBank(page);
+    await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+    sent = await sentSince(page, sent.length);
+    assert.deepEqual(sent.map((message) => message.bytes[4]), [RQ1, ...Array(96).fill(DT1), RQ1]);
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
   test('with memory protect on, says so in the command line\'s words, and the JD-800 holds what it held', async () => {
     const page = await pageWithJd800({ memoryProtect: true });
     await sendBank(page);
@@ -325,8 +354,9 @@ test('Back up saves the JD-800\'s memory as a file that check calls valid, and t
   assert.ok(report.lines.includes('writes the whole internal bank, I11 - I88'), report.lines.join('\n'));
   assert.ok(report.lines.includes('writes the internal special setup'), report.lines.join('\n'));
 
-  // Opened and sent back, it replaces the special setup too.
+  // Opened and sent back whole, with Send all, it replaces the special setup too.
   await dialog(page).getByRole('button', { name: 'Close' }).click();
+  await page.getByLabel('Send all').check();
   await openFile(page, { name: saved.name, buffer: Buffer.from(backup) });
   await sendBank(page);
   await dialog(page)

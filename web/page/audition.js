@@ -43,7 +43,7 @@ export class AuditionPlayer {
 
   /** @param {Request} request */
   async run(request) {
-    const job = new this.core.SendJob(request.bytes, request.device, this.core.defaultIntervalMs, false);
+    const job = new this.core.SendJob(request.bytes, request.device, this.core.defaultIntervalMs, false, null);
     const port = request.output.name ?? 'the MIDI output';
     try {
       await this.wire.take(() => drive(job, request.output));

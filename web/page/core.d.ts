@@ -92,7 +92,7 @@ interface Asker extends Transfer {
 
 type SendJobNews =|{kind: 'sent', text: string}|{
   kind: 'verdicts';
-  verdicts: {where: string, verdict: 'taken'|'not-taken'|'no-answer', line: string}[]
+  verdicts: {where: string, verdict: 'taken'|'not-taken'|'no-answer'|'held', line: string}[]
 }
 |{kind: 'resending', text: string};
 
@@ -212,8 +212,11 @@ interface OrvanelCore {
   };
   Climb: {new(): Climb; prototype: Climb};
   SendJob: {
-    /** A valid file, each message to unit `device`; read back from it when asked. */
-    new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;
+    /**
+     * A valid file, each message to unit `device`; read back from it when asked. `held`, the backup just taken: the
+     * messages the JD-800 holds already do not go; null: all goes.
+     */
+    new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean, held: Uint8Array|null): SendJob;
     prototype: SendJob;
   };
 }

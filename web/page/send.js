@@ -4,7 +4,9 @@
 // was asked, is set aside in this browser, and the patches it replaces are
 // named as the instrument holds them. On Send it becomes the latest backup
 // and the bank goes at the wire's pace, is read back and judged patch by
-// patch; a send that changed nothing leaves the latest as it was. Retry sends
+// patch: only the messages that differ from what the backup found go, unless
+// Send all is ticked. A send that changed nothing leaves the latest as it
+// was. Retry sends
 // again what did not take; Undo checks the latest backup and puts it back
 // the same way; Back up saves the JD-800's memory as a file. The machines are
 // the core's, and so are the words, how a transfer ended among them: the
@@ -23,7 +25,8 @@ import {TransferDialog} from './transfer_dialog.js';
  * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Delivery a file, and the ports and the unit it goes to
  * @typedef {import('./backups.js').Taken} Taken
  * @typedef {import('./backups.js').Backup} Backup
- * @typedef {{delivery: Delivery, backup: Taken | null}} Asked a send, and the backup of what it replaces
+ * @typedef {{delivery: Delivery, backup: Taken | null, held?: Uint8Array}} Asked a send, the backup of what it
+ *   replaces, and what the JD-800 held as the backup found it, where only what differs goes
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
 
@@ -36,6 +39,7 @@ export class SendPanel {
 
     this.sendBankButton = byId('send-bank', HTMLButtonElement);
     this.backUpButton = byId('back-up', HTMLButtonElement);
+    this.sendAll = byId('send-all', HTMLInputElement);
     this.status = byId('send-status', HTMLElement);
     this.backupsNote = byId('backups-note', HTMLElement);
 
@@ -180,7 +184,7 @@ export class SendPanel {
     } finally {
       asker.delete();
     }
-    this.confirming = {delivery, backup};
+    this.confirming = {delivery, backup, held: backup.backup.bytes};
     this.dialog.ask(
         `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
         PlanWords[backup.keeping]);
@@ -205,7 +209,8 @@ export class SendPanel {
     const {bytes, ports} = delivery;
     this.dialog.sending(doing);
     if (backup !== null) await this.backups.keep(backup);
-    const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
+    const held = asked.held === undefined || this.sendAll.checked ? null : asked.held;
+    const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true, held);
     try {
       await this.run(job, ports, () => {
         for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
