@@ -17,7 +17,7 @@ namespace orvanel {
 
 // The command line's own words as a transfer ends: the user stops it with
 // Ctrl-C, and sends again what did not take with --retry.
-inline constexpr FrontWords CommandLineWords{"stopped by Ctrl-C", "", "--retry"};
+inline constexpr FrontWords CommandLineWords{"stopped by Ctrl-C", "", "--retry", "orvanel-bank"};
 
 // Runs `job` to its end: "sent 96 messages (25536 bytes) to PORT" once the
 // messages went, each part's verdict once read back, a note before a part

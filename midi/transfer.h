@@ -47,6 +47,7 @@ enum class Outcome {
   NoAnswer,     // no answer at all to a request
   TookNone,     // read back: not one part took
   NotAllTook,   // read back: some did not take, or gave no whole answer
+  Flawed,       // the instrument answers, but the way to it cuts, loses, joins or echoes messages
   Interrupted,  // stopped: Ctrl-C, or the user's stop
   PortGone,     // stopped: the interface was pulled out, the MIDI system stopped
   Refused,      // stopped: the MIDI system refused a message; its words go with it

@@ -145,9 +145,15 @@ std::string StopText(Outcome why, const FrontWords& words, std::string_view gone
 }
 
 constexpr std::pair<Outcome, std::string_view> OutcomeNames[] = {
-    {Outcome::Done, "done"},          {Outcome::Incomplete, "incomplete"},   {Outcome::NoAnswer, "no-answer"},
-    {Outcome::TookNone, "took-none"}, {Outcome::NotAllTook, "not-all-took"}, {Outcome::Interrupted, "interrupted"},
-    {Outcome::PortGone, "port-gone"}, {Outcome::Refused, "refused"},
+    {Outcome::Done, "done"},
+    {Outcome::Incomplete, "incomplete"},
+    {Outcome::NoAnswer, "no-answer"},
+    {Outcome::TookNone, "took-none"},
+    {Outcome::NotAllTook, "not-all-took"},
+    {Outcome::Flawed, "flawed"},
+    {Outcome::Interrupted, "interrupted"},
+    {Outcome::PortGone, "port-gone"},
+    {Outcome::Refused, "refused"},
 };
 
 }  // namespace
@@ -200,6 +206,7 @@ std::string EndText(const SendJob& job, const FrontWords& words, std::string_vie
                                         ? ""
                                         : "; " + std::string(words.retry) + " sends what did not take once more");
     case Outcome::Incomplete:  // an answer that did not come whole is judged
+    case Outcome::Flawed:      // a test's alone
     case Outcome::Interrupted:
     case Outcome::PortGone:
     case Outcome::Refused:
@@ -215,6 +222,7 @@ std::string EndText(const Asker& asker, const FrontWords& words, std::string_vie
     case Outcome::Done:
     case Outcome::TookNone:  // nothing is judged
     case Outcome::NotAllTook:
+    case Outcome::Flawed:
       return "";
     case Outcome::Incomplete:
       return "the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times";
@@ -228,12 +236,86 @@ std::string EndText(const Asker& asker, const FrontWords& words, std::string_vie
   return StopText(asker.Ending(), words, gone, asker.Refusal(), "", doing);
 }
 
+namespace {
+
+// What a test was doing, for a stop's words.
+std::string_view DoingText(Doctor::Stage stage) {
+  switch (stage) {
+    case Doctor::Stage::Finding:
+      return "looking for the JD-800";
+    case Doctor::Stage::Reading:
+      return "reading the temporary patch";
+    case Doctor::Stage::Writing:
+      return "writing the temporary patch back with the test's name";
+    case Doctor::Stage::Sizing:
+      return "finding the longest message that takes";
+    case Doctor::Stage::Restoring:
+      return "writing the temporary patch back as it was";
+    case Doctor::Stage::Rereading:
+      break;
+  }
+  return "reading the temporary patch again";
+}
+
+// "SysEx from it is cut at 128 bytes, SysEx to it is cut at 128 bytes"
+std::string FlawsText(const DoctorFindings& f) {
+  std::vector<std::string> flaws;
+  const auto cut = [&](const char* way, std::size_t size) {
+    flaws.push_back(
+        std::string("SysEx ").append(way).append(" it is cut at ").append(std::to_string(size)).append(" bytes"));
+  };
+  if (f.cut_in) cut("from", *f.cut_in);
+  if (f.took_up_to == 0U && !f.longest_took) flaws.emplace_back("nothing written to it takes");
+  if (f.took_up_to > 0U && !f.longest_took) cut("to", *f.took_up_to);
+  if (f.joined_in != 0) flaws.emplace_back("messages from it come joined");
+  if (f.lost_in != 0 || f.lost_out) flaws.emplace_back("messages are lost on the way");
+  if (f.EchoOnTheWay()) flaws.emplace_back("what is sent comes back");
+  if (f.answer_time > AnswerQuiet) flaws.emplace_back("it answers too slowly");
+  if (!f.read) {
+    flaws.emplace_back("the temporary patch did not come whole");
+  } else if (!f.restored) {
+    flaws.emplace_back("the temporary patch did not read back as it was");
+  }
+  return Joined(flaws);
+}
+
+}  // namespace
+
+std::string EndText(const Doctor& doctor, const FrontWords& words, std::string_view gone) {
+  const DoctorFindings& f = doctor.Findings();
+  const DoctorPorts& ports = doctor.Settings().ports;
+  switch (doctor.Ending()) {
+    case Outcome::Done:
+      return std::string("the way to the JD-800 is sound: unit ")
+          .append(std::to_string(UnitNumber(f.device)))
+          .append(", through ")
+          .append(ports.outputs[*f.output])
+          .append(" and ")
+          .append(ports.inputs[*f.input]);
+    case Outcome::Flawed:
+      return std::string("the way to the JD-800 is flawed: ").append(FlawsText(f));
+    case Outcome::NoAnswer:
+      return "no JD-800 answered";
+    case Outcome::Incomplete:  // none of a test's
+    case Outcome::TookNone:
+    case Outcome::NotAllTook:
+    case Outcome::Interrupted:
+    case Outcome::PortGone:
+    case Outcome::Refused:
+      break;
+  }
+  std::string text = StopText(doctor.Ending(), words, gone, doctor.Refusal(), "", DoingText(doctor.CurrentStage()));
+  if (f.marked) text += "; the temporary patch's sound is as it was, but its name may be the test's";
+  return text;
+}
+
 std::string EndText(const DumpReceiver& receiver, const FrontWords& words, std::string_view gone) {
   switch (receiver.Ending()) {
     case Outcome::Done:
     case Outcome::NoAnswer:  // a dump is waited for as long as it takes
     case Outcome::TookNone:
     case Outcome::NotAllTook:
+    case Outcome::Flawed:
       return "";
     case Outcome::Incomplete:
       return "nothing more came for " +
@@ -269,6 +351,15 @@ std::string ProgressText(const SendJob& job) {
   const std::string left = ", " + SecondsText(sending.Left()) + " left";
   if (const auto part = PartText(job.Parts(), AddressOf(sending.Messages()[current]))) return *part + left;
   return "message " + std::to_string(current + 1) + " of " + std::to_string(sending.Messages().size()) + left;
+}
+
+std::string ProgressText(const Doctor& doctor) {
+  if (doctor.CurrentStage() == Doctor::Stage::Finding) {
+    std::vector<std::string> asking;
+    for (const std::size_t output : doctor.Asking()) asking.push_back(doctor.Settings().ports.outputs[output]);
+    return "asking every unit through " + Listed(asking);
+  }
+  return std::string(DoingText(doctor.CurrentStage()));
 }
 
 std::string ProgressText(const ReceivedDump& dump, std::span<const AddressRange> wanted) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "midi/asker.h"
+#include "midi/doctor.h"
 #include "midi/dump_receiver.h"
 #include "midi/send_job.h"
 
@@ -21,16 +22,18 @@ struct FrontWords {
   std::string_view stopped;  // a stop by the user: "stopped by Ctrl-C", "stopped"
   std::string_view refused;  // before the MIDI system's words of a refusal: "", "the browser refused a message: "
   std::string_view retry;    // what sends once more what did not take: "--retry", "Retry"; "" for nothing
+  std::string_view program;  // who sends and waits: "orvanel-bank", "Orvanel"
 };
 
 // The one name of each outcome, as the page knows it: "done", "incomplete",
-// "no-answer", "took-none", "not-all-took", "interrupted", "port-gone",
-// "refused".
+// "no-answer", "took-none", "not-all-took", "flawed", "interrupted",
+// "port-gone", "refused".
 std::string_view OutcomeName(Outcome outcome);
 // The outcome of that name, if it is one's.
 std::optional<Outcome> OutcomeNamed(std::string_view name);
 
-// "sent 96 messages (25536 bytes) to UM-ONE": a sending gone whole.
+// "sent 96 messages (25536 bytes) to UM-ONE": a sending gone whole; "sent 1 of
+// 96 messages (266 bytes) to UM-ONE: the JD-800 held the other 95 already".
 std::string SentText(const SendJob::News& sent, std::string_view port);
 
 // "I23  www.orvanel.org    taken"
@@ -56,6 +59,14 @@ std::string EndText(const SendJob& job, const FrontWords& words, std::string_vie
 //   "stopped by Ctrl-C while backing up", "JACK JD-800:out has gone"
 std::string EndText(const Asker& asker, const FrontWords& words, std::string_view gone, std::string_view doing);
 
+// How a test of the way ended:
+//   "the way to the JD-800 is sound: unit 20, through UM-ONE and UM-ONE"
+//   "the way to the JD-800 is flawed: SysEx from it is cut at 128 bytes, ..."
+//   "no JD-800 answered"
+//   "stopped by Ctrl-C while reading the temporary patch"
+// What it found on the way is midi/doctor_words' to say.
+std::string EndText(const Doctor& doctor, const FrontWords& words, std::string_view gone);
+
 // How a dump ended: "" where it is over, "nothing more came for 10 s",
 // "stopped by Ctrl-C".
 std::string EndText(const DumpReceiver& receiver, const FrontWords& words, std::string_view gone);
@@ -67,6 +78,8 @@ std::string ReceivedText(std::span<const std::uint8_t> kept);
 
 // A transfer's progress for a person: "patch 23 of 64, 7.7 s left".
 std::string ProgressText(const SendJob& job);
+// "asking every unit through UM-ONE", "reading the temporary patch".
+std::string ProgressText(const Doctor& doctor);
 std::string ProgressText(const ReceivedDump& dump, std::span<const AddressRange> wanted);
 
 }  // namespace orvanel

@@ -39,7 +39,7 @@ double MsOf(MidiTime time) {
 
 // The page's own words as a transfer ends: the user stops it with Stop, and
 // sends again what did not take with Retry.
-constexpr FrontWords PageWords{"stopped", "the browser refused a message: ", "Retry"};
+constexpr FrontWords PageWords{"stopped", "the browser refused a message: ", "Retry", "Orvanel"};
 
 // The transfer, as every machine is driven.
 

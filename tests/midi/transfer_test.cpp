@@ -499,7 +499,7 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
     EXPECT_EQ(wheres(job.NotTaken()), c.not_taken);
     EXPECT_EQ(wheres(job.Unanswered()), c.unanswered);
     EXPECT_EQ(jd800.Read(SlotAddress(0), 3 * PatchSize) == Bytes(3 * PatchSize, 0x2A), c.holds_file);
-    EXPECT_EQ(EndText(job, {"stopped", "", "--retry"}, "OUT"), c.said);
+    EXPECT_EQ(EndText(job, {"stopped", "", "--retry", "orvanel-bank"}, "OUT"), c.said);
   }
 }
 
@@ -553,7 +553,7 @@ TEST(SendJob, SendsOnlyTheMessagesThatDifferFromWhatWasHeld) {
       }
     }
     EXPECT_EQ(verdicts, c.verdicts);
-    EXPECT_EQ(EndText(job, {"stopped", "", "--retry"}, "OUT"), c.said);
+    EXPECT_EQ(EndText(job, {"stopped", "", "--retry", "orvanel-bank"}, "OUT"), c.said);
   }
 
   // What the backup found is believed: a part it held is neither sent nor
@@ -587,8 +587,9 @@ TEST(SendJob, AgainIsWhatDidNotTakeOrGaveNoAnswerAsItWasSent) {
 
 // Each outcome has one name on the page, and each name its outcome.
 TEST(Outcome, EachHasOneNameThatNamesItAlone) {
-  const Outcome all[] = {Outcome::Done,       Outcome::Incomplete,  Outcome::NoAnswer, Outcome::TookNone,
-                         Outcome::NotAllTook, Outcome::Interrupted, Outcome::PortGone, Outcome::Refused};
+  const Outcome all[] = {Outcome::Done,        Outcome::Incomplete, Outcome::NoAnswer,
+                         Outcome::TookNone,    Outcome::NotAllTook, Outcome::Flawed,
+                         Outcome::Interrupted, Outcome::PortGone,   Outcome::Refused};
   std::set<std::string_view> names;
   for (const Outcome outcome : all) {
     const std::string_view name = OutcomeName(outcome);
