@@ -18,6 +18,7 @@ extern const Command ExtractCommand;
 extern const Command MergeCommand;
 extern const Command NameCommand;
 extern const Command PortsCommand;
+extern const Command DoctorCommand;
 extern const Command SendCommand;
 extern const Command AuditionCommand;
 extern const Command ReceiveCommand;
@@ -26,9 +27,9 @@ extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 13> Table = {
-    &GenerateCommand, &ClimbCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand,  &NameCommand,
-    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,    &ExportCommand,
+constexpr std::array<const Command*, 14> Table = {
+    &GenerateCommand, &ClimbCommand,  &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand, &NameCommand,
+    &PortsCommand,    &DoctorCommand, &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =

@@ -170,7 +170,7 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   const ToolRun help = Tool({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   const std::set<std::string> listed = CommandsIn(help.out, std::regex("^  ([a-z]+)  "));
-  EXPECT_EQ(listed.size(), 13U) << help.out;
+  EXPECT_EQ(listed.size(), 14U) << help.out;
   for (const std::string& command : listed) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(Contains(help.out, "\n       orvanel-bank " + command) || help.out.starts_with("usage: orvanel-bank " + command));

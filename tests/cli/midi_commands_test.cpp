@@ -1241,5 +1241,168 @@ TEST_F(MidiCommands, TheOtherPortOfTheSameInterfaceIsTakenOrNamed) {
   }
 }
 
+// doctor finds the JD-800 at whatever unit, through whichever ports, and
+// names what the interface between does to SysEx, one fault a case; it
+// leaves the JD-800's memory as it found it, whatever it found.
+TEST_F(MidiCommands, DoctorFindsTheJd800AndNamesWhatTheWayDoesToSysex) {
+  const std::string found =
+      "Virtual JD-800:in reaches a JD-800 at unit 17; it answers on Virtual JD-800:out in 12 ms.\n";
+  const std::string whole_in =
+      "From the JD-800, SysEx comes whole: the temporary patch came in its messages of up to 266 bytes.\n";
+  const std::string whole_out = "To the JD-800, SysEx goes whole: a message of 266 bytes took.\n";
+  const std::string no_echo = "Nothing sent to the JD-800 came back: there is no MIDI thru loop.\n";
+  const std::string as_it_was = "The temporary patch is as it was read; nothing else was written.\n";
+  const std::string unit_17 = "Its unit is 17, as orvanel-bank takes it to be: no --device-id is needed.\n";
+  const std::string sound =
+      "the way to the JD-800 is sound: unit 17, through Virtual JD-800:in and Virtual JD-800:out\n";
+  const std::string checklist =
+      "Look at these, in order:\n"
+      "  1. the cable from the interface's MIDI OUT to the JD-800's MIDI IN\n"
+      "  2. the cable from the JD-800's MIDI OUT to the interface's MIDI IN\n"
+      "  3. Rx Exclusive, in the JD-800's MIDI settings: it must be on\n"
+      "  4. the JD-800's unit number\n"
+      "  5. another program holding a port\n";
+  struct Case {
+    const char* what;
+    VirtualSession::Setup setup;
+    std::vector<std::string> said;  // lines of its report, in order
+    std::string ended;              // its last words: on the output where sound, else the fault's
+    // In virtual time, at most: a sound way, or one that cuts, in 3 s.
+    std::optional<MidiTime> within = std::nullopt;
+  };
+  const Case cases[] = {
+      {"a sound way", {}, {found, whole_in, whole_out, no_echo, as_it_was, unit_17}, sound, seconds(3)},
+      {"unit 20, SysEx cut at 128 bytes",
+       {.jd800 = {.device = DeviceId + 3}, .interface = {.cut_at = 128}},
+       {"Virtual JD-800:in reaches a JD-800 at unit 20; it answers on Virtual JD-800:out in 12 ms.\n",
+        "From the JD-800, SysEx is cut at 128 bytes: its longer messages came as their first 128 bytes alone; asked "
+        "for in parts of 118 bytes, the temporary patch came whole.\n",
+        "To the JD-800, SysEx is cut at 128 bytes: a message of 128 bytes took, one of 129 did not.\n", no_echo,
+        as_it_was,
+        "An interface that cuts SysEx cannot carry a bank: a send, a backup and an audition take messages of 266 "
+        "bytes both ways. Use another MIDI interface, one that passes SysEx whole.\n",
+        "Its unit is 20: give send, undo, audition and receive --request --device-id 20.\n"},
+       "orvanel-bank: the way to the JD-800 is flawed: SysEx from it is cut at 128 bytes, SysEx to it is cut at 128 "
+       "bytes\n",
+       seconds(3)},
+      {"an answer dropped",
+       {.interface = {.drop_in = {3}}},
+       {found,
+        "From the JD-800, messages are lost on the way: 1 part of its answers did not come, and came when asked "
+        "again.\n",
+        whole_out, no_echo, as_it_was,
+        "What is lost now and then is lost in a transfer too: a backup asks again for what does not come, and "
+        "--retry sends again what did not take. A USB port of its own for the interface, or another interface, may "
+        "help.\n"},
+       "orvanel-bank: the way to the JD-800 is flawed: messages are lost on the way\n"},
+      {"a message to it dropped",
+       {.interface = {.drop_out = {1}}},
+       {found, whole_in,
+        "To the JD-800, a message was lost on the way: the one of 266 bytes took only when sent once more.\n", no_echo,
+        as_it_was},
+       "orvanel-bank: the way to the JD-800 is flawed: messages are lost on the way\n"},
+      {"its messages joined",
+       {.interface = {.merge = true}},
+       {found,
+        "From the JD-800, messages come joined: of its answers' messages, 2 came each joined to the one before it, "
+        "which a transfer takes for a broken message.\n",
+        whole_out, no_echo, as_it_was,
+        "Its driver hands over messages that come back to back as one: install the interface's latest driver, or use "
+        "another interface.\n"},
+       "orvanel-bank: the way to the JD-800 is flawed: messages from it come joined\n"},
+      {"an echo",
+       {.interface = {.echo = true}},
+       {found, whole_in, whole_out,
+        "What orvanel-bank sends comes back on Virtual JD-800:out: a MIDI thru loop, which a read-back cannot tell "
+        "from the JD-800's answer. Switch off MIDI thru (soft thru) in the interface's settings and in other "
+        "programs, or take the JD-800's MIDI THRU out of the loop.\n",
+        as_it_was},
+       "orvanel-bank: the way to the JD-800 is flawed: what is sent comes back\n"},
+      {"a slow answer",
+       {.jd800 = {.answers_after = milliseconds(800)}},
+       {"Virtual JD-800:in reaches a JD-800 at unit 17; it answers on Virtual JD-800:out in 812 ms.\n",
+        "It answers slowly: a JD-800 answers within milliseconds, so something between holds messages back: a MIDI "
+        "merger or patch bay, a busy USB hub, a program passing them on.\n",
+        whole_in, whole_out, as_it_was},
+       sound},
+      {"an answer too slow for a transfer",
+       {.jd800 = {.answers_after = milliseconds(2500)}},
+       {"Virtual JD-800:in reaches a JD-800 at unit 17; it answers on Virtual JD-800:out in 2.5 s.\n",
+        "It answers too slowly for orvanel-bank, which waits 2 s for an answer: a JD-800 answers within "
+        "milliseconds, so something between holds messages back: a MIDI merger or patch bay, a busy USB hub, a "
+        "program passing them on.\n",
+        as_it_was},
+       "orvanel-bank: the way to the JD-800 is flawed: it answers too slowly\n"},
+      {"Rx Exclusive off",
+       {.jd800 = {.rx_exclusive = false}},
+       {"No JD-800 answered: asked at every unit from 17 to 32 through Virtual JD-800:in, it was listened for 4 s on "
+        "Virtual JD-800:out.\n",
+        checklist, "Ruled out: 4, as every unit from 17 to 32 was asked; 5, as every port opened.\n"},
+       "orvanel-bank: no JD-800 answered\n"},
+      {"its input held by another program",
+       {.outputs = {"Synth:in", "JD-800:in"}, .inputs = {"Synth:out", "JD-800:out"}, .busy = {"JD-800:out"}},
+       {"No JD-800 answered: asked at every unit from 17 to 32 through Virtual Synth:in and Virtual JD-800:in, it "
+        "was listened for 4 s on Virtual Synth:out.\n",
+        checklist,
+        "Virtual JD-800:out is held by another program: close it (a sequencer, another librarian), then test "
+        "again.\n",
+        "Ruled out: 4, as every unit from 17 to 32 was asked.\n"},
+       "orvanel-bank: no JD-800 answered\n"},
+      {"unit 20 behind the second output and input",
+       {.jd800 = {.device = DeviceId + 3}, .outputs = {"Synth:in", "JD-800:in"}, .inputs = {"Synth:out", "JD-800:out"}},
+       {"Virtual JD-800:in reaches a JD-800 at unit 20; it answers on Virtual JD-800:out in 12 ms.\n", whole_in,
+        whole_out, no_echo, as_it_was,
+        "Its unit is 20: give send, undo, audition and receive --request --device-id 20.\n",
+        "Where orvanel-bank asks for ports, its output is Virtual JD-800:in and its input Virtual JD-800:out.\n"},
+       "the way to the JD-800 is sound: unit 20, through Virtual JD-800:in and Virtual JD-800:out\n",
+       seconds(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session(c.setup);
+    session->Jd800().Load(BankBaseAddress, SeededBank(61));
+    const Bank other = SeededBank(62);
+    session->Jd800().Load(TemporaryPatchAddress, std::span(other).first(PatchSize));
+    const Bytes before = session->Jd800().Memory();
+    const ToolRun run = Tool({"doctor"});
+    const bool sound_way = c.ended.starts_with("the way");
+    EXPECT_EQ(run.exit_code, sound_way ? 0 : 1) << run.err;
+    std::size_t at = 0;
+    for (const std::string& line : c.said) {
+      const std::size_t where = run.out.find(line, at);
+      EXPECT_NE(where, std::string::npos) << line << "\nin\n" << run.out;
+      if (where != std::string::npos) at = where + line.size();
+    }
+    EXPECT_TRUE((sound_way ? run.out : run.err).ends_with(c.ended)) << run.out << run.err;
+    EXPECT_EQ(session->Jd800().Memory(), before);
+    if (c.within) {
+      EXPECT_LE(session->Now(), *c.within);
+    }
+  }
+}
+
+// With --port, the output named alone is asked through; with --in-port, the
+// input named alone is listened on.
+TEST_F(MidiCommands, DoctorAsksThroughThePortsNamedAlone) {
+  Session({.outputs = {"Synth:in", "JD-800:in"}, .inputs = {"Synth:out", "JD-800:out"}});
+  ToolRun run = Tool({"doctor", "--port", "Synth", "--in-port", "JD-800"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Contains(run.out,
+                       "asked at every unit from 17 to 32 through Virtual Synth:in, it was listened for 4 s "
+                       "on Virtual JD-800:out.\n"))
+      << run.out;
+  EXPECT_EQ(session->HeardByInstrument().size(), 0U);
+
+  Session({.outputs = {"Synth:in", "JD-800:in"}, .inputs = {"Synth:out", "JD-800:out"}});
+  run = Tool({"doctor", "--port", "JD-800", "--in-port", "JD-800"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.err.starts_with("Testing the way to the JD-800: asking through 1 output, listening on 1 input"))
+      << run.err;
+  // The 16 units' requests, each on its way to the JD-800.
+  EXPECT_EQ(session->HeardByInstrument().front().bytes, Rq1Message(TemporaryPatchAddress, PatchNameSize, DeviceId));
+  EXPECT_EQ(session->HeardByInstrument()[15].bytes,
+            Rq1Message(TemporaryPatchAddress, PatchNameSize, static_cast<std::uint8_t>(DeviceId + 15)));
+}
+
 }  // namespace
 }  // namespace orvanel
