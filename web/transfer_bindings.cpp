@@ -15,11 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "bank/addresses.h"
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
 #include "bank/words.h"
 #include "midi/asker.h"
 #include "midi/backup.h"
+#include "midi/doctor.h"
+#include "midi/doctor_words.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
 #include "midi/transfer.h"
@@ -250,6 +253,31 @@ val JobAgain(const SendJob& job) {
   return ArrayOf(job.MessagesFor(again));
 }
 
+// Doctor: the test of the way to the JD-800, over the outputs and inputs
+// named, in the order the page drives it over them; `in_use`, those that
+// would not open.
+Doctor* NewDoctor(const val& outputs, const val& inputs, const val& in_use) {
+  const auto texts = [](const val& list) { return emscripten::vecFromJSArray<std::string>(list); };
+  return new Doctor(DoctorSettings{{texts(outputs), texts(inputs), texts(in_use)}});
+}
+
+std::string DoctorEnding(const Doctor& doctor) { return std::string(OutcomeName(doctor.Ending())); }
+// How it ended, with `gone` the port that went away.
+std::string DoctorEndText(const Doctor& doctor, const std::string& gone) { return EndText(doctor, PageWords, gone); }
+std::string DoctorProgress(const Doctor& doctor) { return ProgressText(doctor); }
+val DoctorReport(const Doctor& doctor) { return TextsOf(DoctorLines(doctor, PageWords)); }
+// Where it found a JD-800: {output, input, unit}, by the ports' numbers; null
+// where none answered.
+val DoctorFound(const Doctor& doctor) {
+  const DoctorFindings& found = doctor.Findings();
+  if (!found.output) return val::null();
+  val result = val::object();
+  result.set("output", static_cast<double>(*found.output));
+  result.set("input", static_cast<double>(*found.input));
+  result.set("unit", UnitNumber(found.device));
+  return result;
+}
+
 }  // namespace
 }  // namespace orvanel
 
@@ -285,4 +313,11 @@ EMSCRIPTEN_BINDINGS(transfers) {
       .function("progress", &JobProgress)
       .function("mayHaveChanged", &JobMayHaveChanged)
       .function("again", &JobAgain);
+  class_<Doctor, base<Transfer>>("Doctor")
+      .constructor(&NewDoctor, allow_raw_pointers())
+      .function("ending", &DoctorEnding)
+      .function("endText", &DoctorEndText)
+      .function("progress", &DoctorProgress)
+      .function("report", &DoctorReport)
+      .function("found", &DoctorFound);
 }

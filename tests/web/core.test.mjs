@@ -238,7 +238,7 @@ describe('core.d.ts', () => {
       change: "a method of the base that every transfer has",
       from: '  sent(at: number): void;\n',
       to: '',
-      found: ['Asker', 'SendJob', 'Transfer'].map((name) => `in the core, not in core.d.ts: ${name}#sent: method(1)`),
+      found: ['Asker', 'Doctor', 'SendJob', 'Transfer'].map((name) => `in the core, not in core.d.ts: ${name}#sent: method(1)`),
     },
     {
       change: 'a class function of another count',

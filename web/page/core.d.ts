@@ -58,9 +58,10 @@ interface CoreObject {
 
 /**
  * How a transfer ended, one name an outcome: all went and all took, what was asked for did not come whole, no
- * answer at all, none or not all of what was read back took, or stopped.
+ * answer at all, none or not all of what was read back took, the way to the JD-800 flawed, or stopped.
  */
-type Outcome = 'done'|'incomplete'|'no-answer'|'took-none'|'not-all-took'|'interrupted'|'port-gone'|'refused';
+type Outcome =
+    'done'|'incomplete'|'no-answer'|'took-none'|'not-all-took'|'flawed'|'interrupted'|'port-gone'|'refused';
 
 /** Why a transfer was stopped: by the user, by the port going away, by the browser refusing a message. */
 type StopCause = Extract<Outcome, 'interrupted'|'port-gone'|'refused'>;
@@ -112,6 +113,19 @@ interface SendJob extends Transfer {
   mayHaveChanged(backup: Uint8Array): boolean;
   /** What did not take, or gave no answer, as it was sent; null when all took. */
   again(): Bytes|null;
+}
+
+/** The test of the way to the JD-800: which output and input reach it, its unit, and what the way does to SysEx. */
+interface Doctor extends Transfer {
+  ending(): Outcome;
+  /** "the way to the JD-800 is sound: unit 20, through UM-ONE and UM-ONE", "no JD-800 answered" */
+  endText(gone: string): string;
+  /** "asking every unit through UM-ONE", "reading the temporary patch" */
+  progress(): string;
+  /** What it found, line by line, as the command line prints it. */
+  report(): string[];
+  /** Where it found a JD-800, by the ports' numbers as it was driven over them; null where none answered. */
+  found(): {output: number, input: number, unit: number}|null;
 }
 
 interface ClimbCandidate {
@@ -218,6 +232,11 @@ interface OrvanelCore {
      */
     new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean, held: Uint8Array|null): SendJob;
     prototype: SendJob;
+  };
+  Doctor: {
+    /** Over the outputs and inputs named, in the order it is driven over them; `inUse` would not open. */
+    new(outputs: string[], inputs: string[], inUse: string[]): Doctor;
+    prototype: Doctor;
   };
 }
 

@@ -6,6 +6,7 @@
 import {BankPanel} from './bank.js';
 import {BreedPanel} from './breed.js';
 import {ClimbPanel} from './climb.js';
+import {DoctorPanel} from './doctor.js';
 import {byId} from './dom.js';
 import {KeepersPanel} from './keepers_panel.js';
 import {MakePanel} from './make.js';
@@ -20,10 +21,13 @@ import {Wire} from './transfer.js';
 function showPage(core) {
   const shared = new Shared(core);
   const recipe = new Recipe(core);
-  const midi = new MidiPanel(core);
-  const device = () => midi.device();
-  // Auditions and sends take the way to the JD-800 in turn.
+  // Auditions, sends and tests take the way to the JD-800 in turn.
   const wire = new Wire();
+  /** @type {DoctorPanel | null} */
+  let doctor = null;
+  const midi = new MidiPanel(core, (connected) => doctor?.connected(connected));
+  doctor = new DoctorPanel(core, {midi, wire});
+  const device = () => midi.device();
   const patch = new PatchPanel(core, shared, {midi: midi.link, device, wire});
   const bank = new BankPanel(core, shared, {
     play: () => patch.play(),

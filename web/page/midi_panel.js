@@ -1,6 +1,7 @@
 // The way to the JD-800 as the bar shows it: Connect MIDI, the output and
 // input chosen (midi.js's MidiLink), what the link says, and the unit number
-// the JD-800 answers to, remembered between visits.
+// the JD-800 answers to, remembered between visits; Test connection
+// (doctor.js) finds them.
 import {byId, element} from './dom.js';
 import {MidiLink} from './midi.js';
 import {store, stored} from './store.js';
@@ -8,9 +9,10 @@ import {store, stored} from './store.js';
 const UnitKey = 'orvanel.unit';
 
 export class MidiPanel {
-  /** @param {OrvanelCore} core */
-  constructor(core) {
+  /** @param {OrvanelCore} core @param {(connected: boolean) => void} [onConnected] there is MIDI to test, or not */
+  constructor(core, onConnected = () => {}) {
     this.core = core;
+    this.onConnected = onConnected;
     this.status = byId('midi-status', HTMLElement);
     this.outputSelect = byId('midi-output', HTMLSelectElement);
     this.inputSelect = byId('midi-input', HTMLSelectElement);
@@ -31,10 +33,17 @@ export class MidiPanel {
     return this.core.deviceOfUnit(this.unit.value.trim());
   }
 
+  /** The JD-800 was found at `unit`: the field says it, and it is remembered. @param {number} unit */
+  useUnit(unit) {
+    this.unit.value = String(unit);
+    store(UnitKey, unit);
+  }
+
   show() {
     const link = this.link;
     this.status.textContent = link.words;
     const connected = link.access !== null;
+    this.onConnected(connected && link.outputs().length > 0);
     byId('output-field', HTMLElement).hidden = !connected;
     byId('input-field', HTMLElement).hidden = !connected;
     /**
