@@ -157,7 +157,6 @@ void Doctor::WriteMarked(std::size_t size) {
   } else {
     AppendDt1(messages, TemporaryPatchAddress, data, findings_.device);
   }
-  findings_.marked = true;
   answer_.reset();
   Send(*findings_.output, std::move(messages), settings_.interval);
 }
@@ -333,6 +332,8 @@ void Doctor::Sent(MidiTime at) {
   if (!sender_ || sender_->AllHandedOver()) return;
   const SysexMessage message = sender_->Messages()[sender_->Current()];
   sent_.push_back({out_, Bytes(message.begin(), message.end())});
+  // Once a message of the test's name has gone, the name may be the test's.
+  if (stage_ == Stage::Writing || stage_ == Stage::Sizing) findings_.marked = true;
   if (stage_ == Stage::Finding && sender_->Current() < Units) asked_at_[out_][sender_->Current()] = at;
   sender_->Sent(at);
 }

@@ -10,6 +10,8 @@
 #include "bank/memory_areas.h"
 #include "midi/asker.h"
 #include "midi/backup.h"
+#include "midi/doctor.h"
+#include "midi/doctor_words.h"
 #include "midi/dump_receiver.h"
 #include "midi/midi_backend.h"
 #include "midi/paced_sender.h"
@@ -583,6 +585,49 @@ TEST(SendJob, AgainIsWhatDidNotTakeOrGaveNoAnswerAsItWasSent) {
   const Bytes i13 = Dt1Messages(SlotAddress(2), Bytes(PatchSize, 0x2A), DeviceId + 2);
   expected.insert(expected.end(), i13.begin(), i13.end());
   EXPECT_EQ(job.MessagesFor(job.Again()), expected);
+}
+
+// The test of the way, stopped at each stage: how it ended says what it was
+// doing, and, once it has written the test's name, that the temporary patch's
+// name may be the test's; its report says only what it found whole.
+TEST(Doctor, StoppedSaysWhatItWasDoingAndWhatItMayHaveLeft) {
+  struct Case {
+    std::size_t after;  // messages that went before the stop
+    Doctor::Stage stage;
+    std::string said;
+    std::size_t lines;  // of its report
+  };
+  const std::string writing = "stopped by Ctrl-C while writing the temporary patch back with the test's name";
+  const Case cases[] = {
+      {0, Doctor::Stage::Finding, "stopped by Ctrl-C while looking for the JD-800", 0},
+      // Unit 17 has answered: that much is said.
+      {16, Doctor::Stage::Finding, "stopped by Ctrl-C while looking for the JD-800", 1},
+      {17, Doctor::Stage::Writing, writing, 1},
+      {18, Doctor::Stage::Writing,
+       writing + "; the temporary patch's sound is as it was, but its name may be the test's", 1},
+  };
+  const FrontWords words{"stopped by Ctrl-C", "", "--retry", "orvanel-bank"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    testing::VirtualJd800 jd800;
+    jd800.Load(TemporaryPatchAddress, Bytes(PatchSize, 0x2A));
+    Doctor doctor({.ports = {{"OUT"}, {"IN"}, {}}});
+    RunAgainst(doctor, jd800, {c.after, Outcome::Interrupted});
+    EXPECT_EQ(doctor.Ending(), Outcome::Interrupted);
+    EXPECT_EQ(doctor.CurrentStage(), c.stage);
+    EXPECT_EQ(EndText(doctor, words, "OUT"), c.said);
+    EXPECT_EQ(DoctorLines(doctor, words).size(), c.lines);
+  }
+
+  // Run to its end, it leaves the temporary patch as it read it.
+  testing::VirtualJd800 jd800;
+  jd800.Load(TemporaryPatchAddress, Bytes(PatchSize, 0x2A));
+  Doctor doctor({.ports = {{"OUT"}, {"IN"}, {}}});
+  RunAgainst(doctor, jd800);
+  EXPECT_EQ(doctor.Ending(), Outcome::Done);
+  EXPECT_EQ(EndText(doctor, words, "OUT"), "the way to the JD-800 is sound: unit 17, through OUT and IN");
+  EXPECT_EQ(jd800.Read(TemporaryPatchAddress, PatchSize), Bytes(PatchSize, 0x2A));
+  EXPECT_FALSE(doctor.Findings().marked);
 }
 
 // Each outcome has one name on the page, and each name its outcome.
