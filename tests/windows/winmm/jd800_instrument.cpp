@@ -23,7 +23,7 @@ using testing::VirtualJd800;
 class Jd800 : public Instrument {
  public:
   explicit Jd800(const Jd800Setup& setup)
-      : setup_(setup), jd800_(setup.instrument), interface_(setup.interface), path_(FolderFile(Jd800MemoryFile)) {
+      : setup_(setup), jd800_(setup.instrument), interface_(setup.faults), path_(FolderFile(Jd800MemoryFile)) {
     std::ifstream file(path_.c_str(), std::ios::binary);
     if (file) {
       const std::vector<std::uint8_t> memory{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -36,9 +36,9 @@ std::optional<Jd800Setup> ReadJd800(std::istringstream& words) {
     } else if (word == "unit") {
       jd800.instrument.device = static_cast<std::uint8_t>(DeviceId + number - 17);
     } else if (word == "lose") {
-      jd800.interface.drop_out = {number};
+      jd800.faults.drop_out = {number};
     } else if (word == "cut") {
-      jd800.interface.cut_at = number;
+      jd800.faults.cut_at = number;
     }
   }
   return jd800;

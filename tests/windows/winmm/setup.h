@@ -23,7 +23,7 @@ struct Jd800Setup {
   std::size_t output = 0;
   std::size_t input = 0;
   testing::VirtualJd800::Setup instrument;
-  testing::VirtualInterface::Faults interface;  // between the ports and the instrument
+  testing::VirtualInterface::Faults faults;  // of the interface between the ports and the instrument
 };
 
 struct Setup {
