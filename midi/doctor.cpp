@@ -106,6 +106,7 @@ void Doctor::Read(std::vector<AddressRange> wanted) {
   wanted_ = std::move(wanted);
   answer_.emplace(Expected{findings_.device, wanted_});
   asks_ = 0;
+  lost_this_read_ = 0;
   Ask(wanted_);
 }
 
@@ -120,6 +121,12 @@ void Doctor::Ask(const std::vector<AddressRange>& ranges) {
       const Bytes request = Rq1Message(at, std::min(piece, range.last - at + 1), findings_.device);
       requests.insert(requests.end(), request.begin(), request.end());
     }
+  }
+  if (stage_ == Stage::Reading || stage_ == Stage::Rereading) {
+    // A short answer last: a driver that holds a cut message back until the
+    // next F7 (as RtMidi's do) hands it over with this one.
+    const Bytes probe = Rq1Message(Name.first, Name.Size(), findings_.device);
+    requests.insert(requests.end(), probe.begin(), probe.end());
   }
   Send(*findings_.output, std::move(requests), Microseconds(0));
 }
@@ -269,7 +276,7 @@ void Doctor::AfterReading() {
     return;
   }
   // A cut message explains what did not come whole; anything else was lost.
-  if (!cut_this_ask_) findings_.lost_in += missing.size();
+  if (!cut_this_ask_) Lost(missing.size());
   if (asks_ < TimesAsked) {
     Ask(missing);
     return;
@@ -279,7 +286,7 @@ void Doctor::AfterReading() {
 
 void Doctor::AfterNameRead() {
   if (!AllCame()) {
-    if (!cut_this_ask_) findings_.lost_in += Missing().size();
+    if (!cut_this_ask_) Lost(Missing().size());
     if (asks_ < TimesAsked) {
       Ask(Missing());
       return;
@@ -317,7 +324,7 @@ void Doctor::AfterNameRead() {
 
 void Doctor::AfterRereading() {
   if (!AllCame()) {
-    if (!cut_this_ask_) findings_.lost_in += Missing().size();
+    if (!cut_this_ask_) Lost(Missing().size());
     if (asks_ < TimesAsked) {
       Ask(Missing());
       return;
@@ -375,17 +382,27 @@ void Doctor::Found(std::size_t input, std::span<const std::uint8_t> answer, Midi
   }
 }
 
+void Doctor::Lost(std::size_t runs) {
+  findings_.lost_in += runs;
+  lost_this_read_ += runs;
+}
+
 void Doctor::TakeAnswer(std::span<const std::uint8_t> message, MidiTime at) {
-  const std::vector<SysexMessage> parts = SplitMessages(message);
-  if (parts.size() > 1) findings_.joined_in += parts.size() - 1;
-  for (const SysexMessage part : parts) {
+  bool after_whole = false;  // a whole message came before this one, as one with it
+  for (const SysexMessage part : SplitMessages(message)) {
     last_heard_ = at;
     if (part.back() != SysexEnd) {
-      // As much of it as the interface passed.
+      // As much of it as the interface passed. What did not come before was
+      // cut, and held back until now, not lost.
       findings_.cut_in = std::max(findings_.cut_in.value_or(0), part.size());
       cut_this_ask_ = true;
+      findings_.lost_in -= lost_this_read_;
+      lost_this_read_ = 0;
+      after_whole = false;
       continue;
     }
+    if (after_whole) ++findings_.joined_in;
+    after_whole = true;
     answer_->Take(part);
   }
 }

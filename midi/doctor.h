@@ -156,6 +156,8 @@ class Doctor : public Transfer {
   void Restore();
   void Found(std::size_t input, std::span<const std::uint8_t> answer, MidiTime at);
   void TakeAnswer(std::span<const std::uint8_t> message, MidiTime at);
+  // `runs` of what was asked for did not come, and no cut explains it.
+  void Lost(std::size_t runs);
   // The output of the message sent that `message` is, whole or cut.
   std::optional<std::size_t> EchoOf(std::span<const std::uint8_t> message) const;
   void Heard(std::size_t input, std::span<const std::uint8_t> message);
@@ -195,7 +197,8 @@ class Doctor : public Transfer {
   std::optional<ReceivedDump> answer_;
   std::vector<AddressRange> wanted_;
   int asks_ = 0;
-  bool cut_this_ask_ = false;  // a cut message came in answer to the last ask
+  bool cut_this_ask_ = false;       // a cut message came in answer to the last ask
+  std::size_t lost_this_read_ = 0;  // of findings_.lost_in, what the read under way found
   std::optional<MidiTime> last_heard_;
   Bytes read_;  // the temporary patch as first read
   // Writing and sizing.

@@ -602,8 +602,10 @@ TEST(Doctor, StoppedSaysWhatItWasDoingAndWhatItMayHaveLeft) {
       {0, Doctor::Stage::Finding, "stopped by Ctrl-C while looking for the JD-800", 0},
       // Unit 17 has answered: that much is said.
       {16, Doctor::Stage::Finding, "stopped by Ctrl-C while looking for the JD-800", 1},
-      {17, Doctor::Stage::Writing, writing, 1},
-      {18, Doctor::Stage::Writing,
+      // The patch asked for, and the name after it.
+      {17, Doctor::Stage::Reading, "stopped by Ctrl-C while reading the temporary patch", 1},
+      {18, Doctor::Stage::Writing, writing, 1},
+      {19, Doctor::Stage::Writing,
        writing + "; the temporary patch's sound is as it was, but its name may be the test's", 1},
   };
   const FrontWords words{"stopped by Ctrl-C", "", "--retry", "orvanel-bank"};

@@ -1,6 +1,7 @@
 #include "support/virtual_interface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bank/sysex_format.h"
 
@@ -41,6 +42,11 @@ std::vector<VirtualInterface::Passed> VirtualInterface::ToProgram(const std::vec
   for (std::size_t k = 0; k < messages.size(); ++k) {
     if (Listed(faults_.drop_in, ++messages_in_)) continue;
     Message cut = Cut(messages[k]);
+    if (faults_.hold_cut) {
+      held_back_.insert(held_back_.end(), cut.begin(), cut.end());
+      if (held_back_.back() != SysexEnd) continue;
+      cut = std::exchange(held_back_, {});
+    }
     if (faults_.merge && !passed.empty() && !joined && passed.back().last + 1 == k) {
       passed.back().bytes.insert(passed.back().bytes.end(), cut.begin(), cut.end());
       passed.back().last = k;

@@ -36,6 +36,9 @@ class VirtualInterface {
     bool merge = false;
     // What the program sends comes back to it as it went.
     bool echo = false;
+    // A message cut short of its F7 is held back by the driver until one
+    // with an F7 comes, and handed over with it as one, as RtMidi's are.
+    bool hold_cut = false;
   };
 
   VirtualInterface() = default;
@@ -63,6 +66,7 @@ class VirtualInterface {
   Faults faults_;
   std::size_t dt1_out_ = 0;
   std::size_t messages_in_ = 0;
+  Message held_back_;  // with hold_cut: cut messages not yet handed over
 };
 
 }  // namespace orvanel::testing

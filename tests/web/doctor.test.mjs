@@ -51,7 +51,8 @@ const cases = [
   {
     what: 'unit 20 behind an interface that cuts SysEx at 128 bytes',
     jd800: { device: 0x13 },
-    faults: { cutAt: 128 },
+    // A driver may hold a message cut short of its F7 back until one with an F7 comes.
+    faults: { cutAt: 128, holdCut: true },
     said: [
       found(20),
       'From the JD-800, SysEx is cut at 128 bytes: its longer messages came as their first 128 bytes alone; asked for in parts of 118 bytes, the temporary patch came whole.',

@@ -29,7 +29,8 @@
  * @typedef {{id: string, name: string}} PortNaming
  * @typedef {{device?: number, memoryProtect?: boolean, rxExclusive?: boolean, answersAfterMs?: number,
  *   held?: {address: number, bytes: number[]}[]}} Jd800Setup
- * @typedef {{cutAt?: number, dropOut?: number[], dropIn?: number[], merge?: boolean, echo?: boolean}} InterfaceFaults
+ * @typedef {{cutAt?: number, dropOut?: number[], dropIn?: number[], merge?: boolean, echo?: boolean, holdCut?: boolean}}
+ *   InterfaceFaults
  * @typedef {{permission?: 'granted' | 'denied', outputs?: PortNaming[], inputs?: PortNaming[], jd800?: Jd800Setup,
  *   interface?: InterfaceFaults, cabled?: {output: string, input: string}, busy?: string[], clock?: 'virtual'}}
  *   StandInConfig

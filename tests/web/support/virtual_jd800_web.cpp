@@ -56,7 +56,7 @@ double Dt1Received(const VirtualJd800& jd800) { return static_cast<double>(jd800
 
 double AnswersAfterMs(const VirtualJd800& jd800) { return static_cast<double>(jd800.AnswersAfter().count()) / 1000; }
 
-// {cutAt, dropOut, dropIn, merge, echo}, each optional.
+// {cutAt, dropOut, dropIn, merge, echo, holdCut}, each optional.
 VirtualInterface* NewInterface(const val& faults) {
   VirtualInterface::Faults made;
   if (const val cut = faults["cutAt"]; !cut.isUndefined()) made.cut_at = cut.as<std::size_t>();
@@ -64,6 +64,7 @@ VirtualInterface* NewInterface(const val& faults) {
   made.drop_in = CountsOf(faults["dropIn"]);
   if (const val merge = faults["merge"]; !merge.isUndefined()) made.merge = merge.as<bool>();
   if (const val echo = faults["echo"]; !echo.isUndefined()) made.echo = echo.as<bool>();
+  if (const val hold = faults["holdCut"]; !hold.isUndefined()) made.hold_cut = hold.as<bool>();
   return new VirtualInterface(made);
 }
 
