@@ -285,14 +285,16 @@ test('a send or an undo that changed nothing leaves the latest backup as it was;
 
 // As the command line judges it: the JD-800 read back as it was before, the
 // backup taken for the send is none.
-test('an Undo of what the JD-800 holds already changed nothing, and leaves the latest backup as it was', async () => {
+test('an Undo of what the JD-800 holds already changed nothing, sends nothing, and leaves the latest backup as it was', async () => {
   const page = await pageWithJd800({
     jd800: { held: [{ address: BankAddress, bytes: [...plantedBank] }, { address: SpecialSetupAddress, bytes: [...heldSetup] }] },
     planted: [soundBackup],
   });
   await latestIs(page, 'planted\\.syx', 1);
   await page.getByRole('button', { name: 'Undo' }).click();
-  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  await confirm(page, 'the JD-800 held all of it already: 64 patches; nothing was sent');
+  // Its backup's request alone went.
+  assert.deepEqual((await sentMessages(page)).map((message) => message.bytes[4]), [0x11]);
   await dialog(page).getByRole('button', { name: 'Close' }).click();
   await latestIs(page, 'planted\\.syx', 1);
   assert.deepEqual(await holds(page, BankAddress, BankSize), plantedBank);
