@@ -44,7 +44,8 @@ struct PatchSettings {
 // Waveform", "WG Waveform LSB"), in any case, its blanks and hyphens aside;
 // "A:NAME" for one tone, a tone parameter alone for all four; "Patch Name"
 // for the name. VALUE is as `show` writes it: "OFF", "12", "+", "CRY DRIVE",
-// "6.0 Hz", "6.0Hz" or "6.0", "46 Kalimba" or "46"; a name as its up to 16
+// "6.0 Hz", "6.0Hz" or "6.0", "46 Kalimba", "46" or, where no other value has
+// that name, "Kalimba"; a name as its up to 16
 // characters. Only a byte that Orvanel's rules draw, only a value within its
 // range, and only one value a byte; a value whose display hangs on another
 // byte only where that byte is known, from the rules or another setting. The

@@ -83,6 +83,10 @@ const Taken TakenCases[] = {
     {{"B:WG Waveform=46"}, {{Tone(1, 16), 45}}},
     {{"b:wg waveform lsb=72 EP Hard"}, {{Tone(1, 16), 71}}},
     {{"C:wg-waveform=72ep hard"}, {{Tone(2, 16), 71}}},
+    // By its name alone, which no other waveform has.
+    {{"WG Waveform=Syn Saw 1"}, EveryTone(16, 0)},
+    {{"D:WG Waveform=kalimba"}, {{Tone(3, 16), 45}}},
+    {{"A:WG Waveform= EP Hard "}, {{Tone(0, 16), 71}}},
     {{"WG Lever Sens=LFO2 50"}, EveryTone(25, 0)},
     {{"TVF Filter Mode=HP", "A:TVF Filter Mode=HP"}, EveryTone(36, 0)},
     {{"TVF Filter Mode=LP", "D:TVF Cutoff=50"},
@@ -159,6 +163,10 @@ const Refused RefusedCases[] = {
      "Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT DIST, FAT DIST or FUZZ DIST, not "
      "'LOUD'"},
     {{"WG Waveform=109"}, "WG Waveform takes 1 Syn Saw 1 to 108 "},
+    {{"WG Waveform=Syn Saw"}, "WG Waveform takes 1 Syn Saw 1 to 108 Wind Chime, not 'Syn Saw'"},
+    // A name alone answers only where one value has it: a unit never does.
+    {{"Reverb Type=GATE", "Reverb Time=ms"}, "Reverb Time takes 5 ms to 505 ms, not 'ms'"},
+    {{"Chorus Delay Time=ms"}, "Chorus Delay Time takes "},
     // What the rules hold.
     {{"Patch Level=90"},
      "Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it cannot be set"},
@@ -260,6 +268,12 @@ TEST(PatchSettings, ApplyRefuseAValueThatThePatchsOwnBytesShowOtherwise) {
        1,
        "WG Waveform=46 Kalimba does not hold in I23 tone C: it shows ?173 there, where WG Wave Source is INT"},
       {{"A:WG Waveform=46 Kalimba"}, Tone(1, 14), 1, ""},
+      // By its name alone: it holds where the patch shows it so, and only there.
+      {{"WG Waveform=Kalimba"}, Tone(0, 0), 0, ""},
+      {{"WG Waveform=Kalimba"},
+       Tone(1, 14),
+       1,
+       "WG Waveform=Kalimba does not hold in I23 tone B: it shows 46 there, where WG Wave Source is CARD"},
       {{"Solo Switch=ON"}, Tone(1, 14), 1, ""},
   };
   for (const Case& c : cases) {
