@@ -25,6 +25,7 @@
 #include "bank/sysex_check.h"
 #include "bank/words.h"
 #include "midi/pacing.h"
+#include "midi/standard_midi_file.h"
 #include "runtime/random.h"
 #include "web/file_report.h"
 #include "web/js_values.h"
@@ -135,6 +136,8 @@ val ReadFile(const val& bytes, double size) {
     patches.call<void>("push", each);
   }
   val result = val::object();
+  result.set("summary", report.summary);
+  result.set("sysex", report.midi_file_sysex ? ArrayOf(*report.midi_file_sysex) : val::null());
   result.set("lines", TextsOf(report.lines));
   result.set("faults", TextsOf(report.faults));
   result.set("faultCount", static_cast<double>(report.fault_count));
@@ -319,6 +322,6 @@ EMSCRIPTEN_BINDINGS(orvanel) {
       .function("again", &PageClimb::Again)
       .function("back", &PageClimb::Back)
       .function("round", &PageClimb::Round);
-  emscripten::constant("maxFileBytes", static_cast<double>(SysexCheck::MaxValidFileSize + 1));
+  emscripten::constant("maxFileBytes", static_cast<double>(MaxMidiFileSize + 1));
   emscripten::constant("defaultIntervalMs", static_cast<double>(std::chrono::milliseconds(DefaultInterval).count()));
 }

@@ -4,16 +4,34 @@
 
 #include "bank/check_report.h"
 #include "bank/sysex_check.h"
+#include "midi/standard_midi_file.h"
 
 namespace orvanel {
 
 FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size) {
+  FileReport report;
+  if (IsStandardMidiFile(bytes)) {
+    const bool whole = size <= MaxMidiFileSize && bytes.size() >= size;
+    MidiFileSysex sysex = whole ? SysexOfStandardMidiFile(bytes) : MidiFileSysex{};
+    if (!whole || !sysex.problem.empty()) {
+      report.summary = NotSafeLine(1);
+      report.faults = {whole ? BrokenMidiFileWords(sysex.problem) : LargeMidiFileWords(size)};
+      report.fault_count = 1;
+      report.midi_file_sysex.emplace();
+      return report;
+    }
+    report.lines.push_back(MidiFileWords(sysex.events));
+    report.midi_file_sysex = std::move(sysex.bytes);
+    bytes = *report.midi_file_sysex;
+    size = bytes.size();
+  }
   SysexCheck check(false);
   check.Feed(bytes.first(std::min<std::uint64_t>(bytes.size(), SysexCheck::MaxValidFileSize + 1)));
   check.Finish();
 
-  FileReport report;
-  report.lines = CheckedLines(check, size, false);
+  report.summary = ReadinessLine(check);
+  const std::vector<std::string> lines = CheckedLines(check, size, false);
+  report.lines.insert(report.lines.end(), lines.begin(), lines.end());
   report.faults = FaultLines(check);
   report.fault_count = check.FaultCount();
   for (const CoveredPatch& patch : check.CoveredPatches()) {
