@@ -387,6 +387,36 @@ PatchSettings ReadSettings(std::span<const std::string> texts) {
   return settings;
 }
 
+std::vector<std::string_view> SettableNames() {
+  std::vector<std::string_view> names = {NameOfName};
+  for (std::size_t row = 1; row < Parameters.size(); ++row) {
+    if (RuleOf(row).kind == RuleKind::Drawn && ParameterEnd(row) == Parameters[row].offset + 1U) {
+      names.push_back(ShownName(row));
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> WordValues(std::string_view name) {
+  std::optional<Named> named;
+  try {
+    named = ParameterNamed(name);
+  } catch (const SettingError&) {
+    return {};
+  }
+  const std::size_t row = named->row;
+  const ShownRule& rule = ParameterRules[row];
+  const ShownKind kind = rule.form.kind;
+  const bool words = kind == ShownKind::List || kind == ShownKind::Table || kind == ShownKind::Tones;
+  // A display that hangs on a byte still to be drawn has no one set of words.
+  const bool known = rule.condition_row == NoRow || RuleOf(rule.condition_row).kind != RuleKind::Drawn;
+  if (!words || !known || RuleOf(row).kind != RuleKind::Drawn) return {};
+  const Block block = RuledBlock(Parameters[row].block);
+  std::vector<std::string> values;
+  for (unsigned v = 0; v <= RuleOf(row).value; ++v) values.push_back(Shown(row, block, v));
+  return values;
+}
+
 void ApplySettings(const PatchSettings& settings, Patch patch, std::string_view where) {
   if (settings.name) std::copy(settings.name->begin(), settings.name->end(), patch.begin());
   for (const ByteSetting& setting : settings.bytes) patch[setting.offset] = setting.value;

@@ -52,6 +52,15 @@ struct PatchSettings {
 // order of the texts does not matter. Anything else is a SettingError.
 PatchSettings ReadSettings(std::span<const std::string> texts);
 
+// What ReadSettings takes, for suggesting as a setting is typed: the names,
+// "Patch Name" first, then each parameter that can be set, as show prints
+// it, in the table's order; and the values of the parameter `name` (as
+// ReadSettings takes it, "A:" and all) where the panel shows them as words
+// ("OFF", "1 Syn Saw 1"): none for a number or a note, nor for a name that
+// is no parameter that can be set.
+std::vector<std::string_view> SettableNames();
+std::vector<std::string> WordValues(std::string_view name);
+
 // Writes the settings into `patch`, the patch that `where` names ("I23").
 // A SettingError where the patch's own bytes make a set value show otherwise
 // than asked (a tone on a card's waveform, say), and `patch` is then half set.

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "bank/addresses.h"
+#include "bank/amount_effect.h"
 #include "bank/climb.h"
 #include "bank/dt1_message.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_name.h"
 #include "bank/patch_number.h"
+#include "bank/patch_settings.h"
 #include "bank/patch_variation.h"
 #include "bank/sound_description.h"
 #include "bank/sysex_check.h"
@@ -123,6 +125,28 @@ val LockNameList() {
   val names = val::array();
   for (const std::string_view name : LockNames()) names.call<void>("push", std::string(name));
   return names;
+}
+
+std::string SectionNameOf(const std::string& lock) { return std::string(SectionName(lock)); }
+
+val SettableNameList() {
+  val names = val::array();
+  for (const std::string_view name : SettableNames()) names.call<void>("push", std::string(name));
+  return names;
+}
+
+val WordValuesOf(const std::string& name) { return TextsOf(WordValues(name)); }
+
+// What a variation at `amount` changes: {fewest, typical, most, of}.
+val AmountEffectOf(unsigned amount) {
+  if (amount > MaxAmount) return val::null();
+  const AmountEffect effect = AmountEffects()[amount];
+  val result = val::object();
+  result.set("fewest", effect.fewest);
+  result.set("typical", effect.typical);
+  result.set("most", effect.most);
+  result.set("of", PatchValueCount);
+  return result;
 }
 
 val ReadFile(const val& bytes, double size) {
@@ -303,6 +327,10 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("randomBank", &RandomBank);
   function("variations", &Variations);
   function("lockNames", &LockNameList);
+  function("sectionName", &SectionNameOf);
+  function("settableNames", &SettableNameList);
+  function("wordValues", &WordValuesOf);
+  function("amountEffect", &AmountEffectOf);
   function("readFile", &ReadFile);
   function("listedRows", &Rows);
   function("patchName", &NameOf);

@@ -225,6 +225,38 @@ TEST(PatchSettings, KnowEveryNameShowPrints) {
   }
 }
 
+// What the page suggests as a setting is typed is what ReadSettings takes:
+// every name, and every value named in words.
+TEST(PatchSettings, SuggestWhatTheyTake) {
+  const std::vector<std::string_view> names = SettableNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "Patch Name");
+  EXPECT_NE(std::find(names.begin(), names.end(), "WG Waveform"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Patch Level"), names.end());  // the rules hold it
+  std::size_t worded = 0;
+  for (const std::string_view name : names) {
+    if (name == "Patch Name") continue;
+    const std::string setting = std::string(name) + "=";
+    EXPECT_TRUE(Refusal({setting}).find("takes") != std::string::npos || Refusal({setting}) == "taken" ||
+                Refusal({setting}).find("holds only where") != std::string::npos)
+        << name << ": " << Refusal({setting});
+    for (const std::string& value : WordValues(name)) {
+      ++worded;
+      EXPECT_EQ(Refusal({setting + value}), "taken") << setting << value;
+    }
+  }
+  EXPECT_GT(worded, 300U);
+  const std::vector<std::string> waveforms = WordValues("a:wg waveform");
+  ASSERT_EQ(waveforms.size(), 108U);
+  EXPECT_EQ(waveforms.front(), "1 Syn Saw 1");
+  EXPECT_EQ(WordValues("Solo Switch"), (std::vector<std::string>{"OFF", "ON"}));
+  EXPECT_EQ(WordValues("Bender Range Down"), std::vector<std::string>{});  // a number
+  EXPECT_EQ(WordValues("Patch Level"), std::vector<std::string>{});        // the rules hold it
+  // Seconds or milliseconds, as Reverb Type has it.
+  EXPECT_EQ(WordValues("Reverb Time"), std::vector<std::string>{});
+  EXPECT_EQ(WordValues("Solo Swich"), std::vector<std::string>{});
+}
+
 PatchImage RandomImage(std::uint64_t seed) {
   PatchImage patch{};
   RandSeed(seed);
