@@ -28,7 +28,7 @@ constexpr PartLock PartLocks[] = {
 
 // The panel's words for each group and part, as the parameters' names begin.
 constexpr std::pair<std::string_view, std::string_view> SectionNames[] = {
-    {"name", "Name"},
+    {"name", "Patch Name"},
     {"patch", "Common"},
     {"eq", "EQ"},
     {"midi-tx", "MIDI Tx"},

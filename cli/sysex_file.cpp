@@ -30,7 +30,7 @@ FileRead ReadMidiFile(const std::string& path, InputFile& file, std::vector<std:
   // Grown since it was measured.
   if (bytes.size() > MaxMidiFileSize) throw refused(LargeMidiFileWords(bytes.size()));
   const MidiFileSysex sysex = SysexOfStandardMidiFile(bytes);
-  if (!sysex.problem.empty()) throw refused(BrokenMidiFileWords(sysex.problem));
+  if (const std::string problem = MidiFileProblem(sysex); !problem.empty()) throw refused(problem);
   check.Feed(sysex.bytes);
   if (kept != nullptr) kept->insert(kept->end(), sysex.bytes.begin(), sysex.bytes.end());
   return {sysex.bytes.size(), sysex.events};

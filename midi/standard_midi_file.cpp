@@ -199,8 +199,10 @@ bool IsStandardMidiFile(std::span<const std::uint8_t> file) {
 
 MidiFileSysex SysexOfStandardMidiFile(std::span<const std::uint8_t> file) { return MidiFileReader(file).Read(); }
 
-std::string BrokenMidiFileWords(const std::string& problem) {
-  return "a Standard MIDI File that breaks its format (" + problem + ")";
+std::string MidiFileProblem(const MidiFileSysex& sysex) {
+  if (!sysex.problem.empty()) return "a Standard MIDI File that breaks its format (" + sysex.problem + ")";
+  if (sysex.events == 0) return "a Standard MIDI File that holds no SysEx, and so nothing for the JD-800";
+  return {};
 }
 
 std::string LargeMidiFileWords(std::uint64_t size) {

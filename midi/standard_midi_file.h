@@ -48,10 +48,11 @@ MidiFileSysex SysexOfStandardMidiFile(std::span<const std::uint8_t> file);
 // What is said first of a file read so: "a Standard MIDI File: its 96 SysEx
 // events are read as they would be sent".
 std::string MidiFileWords(std::size_t events);
-// What is said of one that cannot be read: "a Standard MIDI File that breaks
-// its format (offset 14: ...)", "a Standard MIDI File of 50000000 bytes, more
-// than 46137344 that any JD-800 SysEx needs".
-std::string BrokenMidiFileWords(const std::string& problem);
+// What is said of one that is no JD-800 file: "a Standard MIDI File that
+// breaks its format (offset 14: ...)", one that holds no SysEx, or nothing
+// where it holds some; and of one too large to read, "a Standard MIDI File of
+// 50000000 bytes, more than 46137344 that any JD-800 SysEx needs".
+std::string MidiFileProblem(const MidiFileSysex& sysex);
 std::string LargeMidiFileWords(std::uint64_t size);
 
 }  // namespace orvanel

@@ -13,9 +13,10 @@ FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size) {
   if (IsStandardMidiFile(bytes)) {
     const bool whole = size <= MaxMidiFileSize && bytes.size() >= size;
     MidiFileSysex sysex = whole ? SysexOfStandardMidiFile(bytes) : MidiFileSysex{};
-    if (!whole || !sysex.problem.empty()) {
+    const std::string problem = whole ? MidiFileProblem(sysex) : LargeMidiFileWords(size);
+    if (!problem.empty()) {
       report.summary = NotSafeLine(1);
-      report.faults = {whole ? BrokenMidiFileWords(sysex.problem) : LargeMidiFileWords(size)};
+      report.faults = {problem};
       report.fault_count = 1;
       report.midi_file_sysex.emplace();
       return report;

@@ -410,6 +410,18 @@ TEST_F(BankTool, EveryCommandReadsAStandardMidiFileAsTheSysExItHolds) {
   EXPECT_TRUE(Contains(appended.err, "is a Standard MIDI File, which --append does not add to")) << appended.err;
   EXPECT_EQ(ReadBytes(Path("bank.mid")), mid);
 
+  // One that holds no SysEx (a song) is a fault, said so.
+  const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0};
+  Bytes song = {'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 0x3C, 0x64, 0, 0xFF, 0x2F, 0};
+  song.insert(song.begin(), header.begin(), header.end());
+  WriteBytes(Path("song.mid"), song);
+  const ToolRun no_sysex = Tool({"check", Path("song.mid")});
+  EXPECT_EQ(no_sysex.exit_code, 1);
+  EXPECT_EQ(no_sysex.err,
+            "orvanel-bank: " + Path("song.mid") +
+                ": a Standard MIDI File that holds no SysEx, and so nothing for the JD-800; nothing is read "
+                "from it\n");
+
   // One that breaks its format is a fault, said with where; nothing of it is read.
   WriteBytes(Path("cut.mid"), Bytes(mid.begin(), mid.begin() + 100));
   for (const std::vector<std::string>& command :

@@ -419,9 +419,9 @@ TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
   std::vector<std::string_view> sections;
   for (const std::string_view lock : expected) sections.push_back(SectionName(lock));
   EXPECT_EQ(sections, (std::vector<std::string_view>{
-                          "Name",      "Common", "EQ",     "MIDI Tx", "Effects", "Distortion", "Phaser", "Spectrum",
-                          "Enhancer",  "Delay",  "Chorus", "Reverb",  "Control", "LFO",        "WG",     "Waveform",
-                          "Pitch Env", "TVF",    "TVA",    "A",       "B",       "C",          "D"}));
+                          "Patch Name", "Common", "EQ",     "MIDI Tx", "Effects", "Distortion", "Phaser", "Spectrum",
+                          "Enhancer",   "Delay",  "Chorus", "Reverb",  "Control", "LFO",        "WG",     "Waveform",
+                          "Pitch Env",  "TVF",    "TVA",    "A",       "B",       "C",          "D"}));
   for (const Parameter& row : Parameters) {
     if (row.group == "name" || row.group == "patch" || row.group == "control" || row.group == "effects") continue;
     EXPECT_TRUE(row.name.starts_with(SectionName(row.group)) || row.name == "(unused)") << row.name;
