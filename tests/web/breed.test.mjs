@@ -7,7 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
-import { downloaded, generate, openFile, openPage } from './support/page.mjs';
+import { downloaded, generate, LockLabels, openFile, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -42,7 +42,9 @@ test('Variations makes the bank of orvanel-bank generate --from', async () => {
       await page.getByLabel('Amount').fill(each.amount);
     }
     for (const box of await page.locator('#locks input').all()) await box.setChecked(false);
-    for (const lock of each.locks) await page.getByLabel(lock, { exact: true }).check();
+    for (const lock of each.locks) {
+      await page.getByLabel(LockLabels[/** @type {keyof typeof LockLabels} */ (lock)], { exact: true }).check();
+    }
     await page.getByRole('button', { name: 'Variations' }).click();
     await page.locator('#bank-title').getByText(`seed ${each.seed}`).waitFor();
     const saved = await downloaded(page, 'Save bank');
@@ -81,13 +83,14 @@ test('Variations of a patch of an opened file, with a seed from the clock', asyn
   await page.context().close();
 });
 
-test('the first variation is shown beside its source', async () => {
+test('the first variation is shown beside its source, named by where it came from', async () => {
   const page = await openPage(started.browser, started.server.url);
   await generate(page, '5');
   await page.getByRole('option', { name: /^I23/ }).click();
   await page.getByLabel('Seed', { exact: true }).fill('99');
   await page.getByRole('button', { name: 'Variations' }).click();
-  await page.locator('#look-title').getByText('I12  www.orvanel.org, beside I23  www.orvanel.org (the source)').waitFor();
+  // Not "I23", which in the new bank is another patch.
+  await page.locator('#look-title').getByText('I12  www.orvanel.org, beside www.orvanel.org (the source: I23 of seed 5)').waitFor();
   assert.equal(await page.getByRole('button', { name: 'Compare' }).getAttribute('aria-pressed'), 'true');
   assert.match((await page.locator('#compare-summary').textContent()) ?? '', /^\d+ of \d+ values differ\.$/);
   // I11 is the source itself.

@@ -212,7 +212,11 @@ describe('Connect MIDI', () => {
     await page.context().close();
   });
 
-  /** The words for each way MIDI is not there; the rest of the page works. */
+  /**
+   * The words for each way MIDI is not there; the rest of the page works. A
+   * browser without Web MIDI is said so as the page opens, Connect MIDI
+   * being of no use there.
+   */
   const absent = [
     {
       why: 'a browser without Web MIDI',
@@ -220,10 +224,11 @@ describe('Connect MIDI', () => {
         page.addInitScript(() => {
           delete (/** @type {any} */ (Navigator.prototype).requestMIDIAccess);
         }),
+      onLoad: true,
       words:
         'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to pages ' +
-        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, send banks and back ' +
-        'it up, open the page in Chrome, Edge or Opera. Everything else works here.',
+        'from an https web site, not to a file opened from disk. Here you can make, open, breed, compare, keep and ' +
+        'save banks; to hear patches on the JD-800, send banks and back it up, open the page in Chrome, Edge or Opera.',
     },
     {
       why: 'MIDI refused (the stand-in)',
@@ -243,7 +248,12 @@ describe('Connect MIDI', () => {
   for (const each of absent) {
     test(`says what to do: ${each.why}`, async () => {
       const page = await openPage(started.browser, started.server.url, { midi: each.midi, before: each.before });
-      await page.getByRole('button', { name: 'Connect MIDI' }).click();
+      if (each.onLoad) {
+        assert.equal(await page.locator('#midi-status').textContent(), each.words);
+        assert.equal(await page.getByRole('button', { name: 'Connect MIDI' }).isDisabled(), true);
+      } else {
+        await page.getByRole('button', { name: 'Connect MIDI' }).click();
+      }
       await page.getByRole('status').getByText(each.words, { exact: true }).waitFor();
       await generate(page, '9');
       await page.getByRole('button', { name: 'Audition' }).click();

@@ -1,11 +1,13 @@
-// The bank on show: its title, what check says of a file that was opened,
-// and its patches as a list, each with a star that keeps it.
+// The bank on show: its title, Back and Forward through the banks of this
+// visit, what check says of a file that was opened (one line first, the rest
+// under Details), and its patches as a list, each with a star that keeps it.
 import {byId, element} from './dom.js';
 import {PatchList} from './patch_list.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
- * @typedef {{play: () => void, keep: () => void}} Surroundings what the selected patch's actions do
+ * @typedef {{play: () => void, keep: () => void, chosen: () => void}} Surroundings what the selected
+ *   patch's actions do, and what follows the user's choosing one in the list
  */
 
 export class BankPanel {
@@ -16,10 +18,16 @@ export class BankPanel {
     this.title = byId('bank-title', HTMLElement);
     this.empty = byId('bank-empty', HTMLElement);
     this.report = byId('file-report', HTMLElement);
+    this.details = byId('report-details', HTMLDetailsElement);
+    this.backButton = byId('bank-back', HTMLButtonElement);
+    this.forwardButton = byId('bank-forward', HTMLButtonElement);
     /** @param {number} index */
     const select = (index) => shared.select({list: 'bank', index});
     this.list = new PatchList(byId('patches', HTMLElement), 'patch', 'kept', {
-      select,
+      select: (index) => {
+        select(index);
+        around.chosen();
+      },
       activate: (index) => {
         select(index);
         around.play();
@@ -30,11 +38,14 @@ export class BankPanel {
       },
     });
 
+    this.backButton.addEventListener('click', () => shared.go(-1));
+    this.forwardButton.addEventListener('click', () => shared.go(1));
     shared.on('bank', () => {
       this.title.textContent = shared.bank?.title ?? '';
       this.empty.hidden = true;
       this.showReport();
       this.showList(true);
+      this.showHistory();
     });
     shared.on('keepers', () => this.showList());
     shared.on('selection', () => {
@@ -49,17 +60,25 @@ export class BankPanel {
     return selection?.list === 'bank' ? selection.index : -1;
   }
 
+  showHistory() {
+    const history = this.shared.history;
+    this.backButton.disabled = !history.canGoBack;
+    this.forwardButton.disabled = !history.canGoForward;
+    const where = `bank ${history.at + 1} of the ${history.banks.length} of this visit`;
+    this.backButton.title = history.canGoBack ? `The bank before this one (${where})` : '';
+    this.forwardButton.title = history.canGoForward ? `The bank after this one (${where})` : '';
+  }
+
   showReport() {
     const bank = this.shared.bank;
     this.report.hidden = bank === null || !bank.opened;
     if (bank === null || !bank.opened) return;
-    const {lines, faults, faultCount, patches} = bank.report;
+    const {summary, lines, faults, faultCount} = bank.report;
+    byId('report-summary', HTMLElement).textContent = summary;
     byId('report-lines', HTMLElement).replaceChildren(...lines.map((line) => element('li', {}, [line])));
     byId('report-faults', HTMLElement).replaceChildren(...faults.map((line) => element('li', {}, [line])));
-    const verdict = faultCount === 0 ?
-        patches.length === 0 ? 'valid, and holds no whole patch' : 'valid' :
-        `${this.core.plural(faultCount, 'fault', '')}: nothing from this file goes to the JD-800`;
-    byId('report-verdict', HTMLElement).textContent = verdict;
+    // The engineer's words are there for who asks: closed for each file.
+    this.details.open = false;
     this.report.classList.toggle('has-faults', faultCount !== 0);
   }
 

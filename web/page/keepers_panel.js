@@ -1,13 +1,19 @@
-// The keepers, as a list in the order the user gives them (dragged, or moved
-// with Alt+arrows and the Move buttons), each renamed as the JD-800 shows
-// names; Save keepers writes them as a file that puts them in I11, I12, ...
-// The list itself is keepers.js's, kept in this browser.
+// The keepers, as a list labelled K1, K2 ... (never a slot's name) in the
+// order the user gives them (dragged, or moved with Alt+arrows and the Move
+// buttons). The keeper selected says where it came from and is renamed as
+// the JD-800 shows names; Delete lets it go, and Undo (or Ctrl+Z) brings
+// back the one let go last. Save keepers writes them as a file that puts them
+// in I11, I12, ... and says so. The list itself is keepers.js's, kept in this
+// browser.
 import {byId, download} from './dom.js';
+import {KeepersFile} from './keepers.js';
 import {PatchList} from './patch_list.js';
+import {keeperLabel} from './shared.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
- * @typedef {{play: () => void}} Surroundings what playing the selected patch does
+ * @typedef {{play: () => void, chosen: () => void}} Surroundings what playing the selected patch does, and
+ *   what follows the user's choosing one in the list
  */
 
 export class KeepersPanel {
@@ -17,23 +23,31 @@ export class KeepersPanel {
     this.shared = shared;
     this.note = byId('keepers-note', HTMLElement);
     this.status = byId('keepers-status', HTMLElement);
-    this.tools = byId('keeper-tools', HTMLElement);
+    this.keys = byId('keeper-keys', HTMLElement);
     this.chosenTools = byId('keeper-chosen', HTMLElement);
+    this.from = byId('keeper-from', HTMLElement);
     this.moveUpButton = byId('move-up', HTMLButtonElement);
     this.moveDownButton = byId('move-down', HTMLButtonElement);
     this.nameField = byId('keeper-name', HTMLInputElement);
     this.renameButton = byId('rename', HTMLButtonElement);
     this.nameProblem = byId('name-problem', HTMLElement);
     this.saveButton = byId('save-keepers', HTMLButtonElement);
+    this.undoButton = byId('keepers-undo', HTMLButtonElement);
+    /** How many had been let go as the list was last shown. */
+    this.shownLetGo = 0;
     /** @param {number} index */
     const select = (index) => shared.select({list: 'keepers', index});
     this.list = new PatchList(byId('keepers', HTMLElement), 'keeper', '', {
-      select,
+      select: (index) => {
+        select(index);
+        around.chosen();
+      },
       activate: (index) => {
         select(index);
         around.play();
       },
       move: (from, to) => this.move(from, to),
+      remove: (index) => this.letGo(index),
     });
 
     this.moveUpButton.addEventListener('click', () => this.moveSelected(-1));
@@ -44,8 +58,20 @@ export class KeepersPanel {
     });
     this.saveButton.addEventListener('click', () => {
       const {file, words} = shared.keepers.file();
-      if (file !== null) download(file, 'orvanel-keepers.syx');
+      if (file !== null) download(file, KeepersFile);
       this.status.textContent = words;
+    });
+    this.undoButton.addEventListener('click', () => this.bringBack());
+    // Ctrl+Z (Cmd+Z) anywhere but where text is typed, which has an undo of its own.
+    document.addEventListener('keydown', (event) => {
+      if (event.key.toLowerCase() !== 'z' || !(event.ctrlKey || event.metaKey) || event.shiftKey || event.altKey)
+        return;
+      const target = event.target;
+      if (target instanceof HTMLTextAreaElement || (target instanceof HTMLInputElement && target.type === 'text'))
+        return;
+      if (shared.keepers.lastLetGo === null || document.querySelector('dialog[open]') !== null) return;
+      event.preventDefault();
+      this.bringBack();
     });
     shared.on('keepers', () => this.showList());
     shared.on('selection', () => this.showSelection());
@@ -62,31 +88,40 @@ export class KeepersPanel {
   showList() {
     const keepers = this.shared.keepers;
     const rows = keepers.items.map((keeper, index) => ({
-                                     slot: this.core.slotName(index),
+                                     slot: keeperLabel(index),
                                      name: this.core.patchName(keeper.image),
                                      marked: false,
+                                     title: keeper.from === '' ? '' : `from ${keeper.from}`,
                                    }));
     this.list.show(rows, this.selected());
     this.note.textContent = keepers.note();
     this.note.classList.toggle('unsaved', !keepers.saved);
-    this.status.textContent = '';
     this.saveButton.disabled = rows.length === 0;
-    this.tools.hidden = rows.length === 0;
+    this.keys.hidden = rows.length === 0;
+    // A keeper let go, here or by Keep, is said with the way back.
+    const letGo = keepers.lastLetGo;
+    this.undoButton.hidden = letGo === null;
+    this.status.textContent = letGo === null || keepers.letGo.length <= this.shownLetGo ?
+        '' :
+        `Let go of ${this.core.patchName(letGo.image).trimEnd()}: Undo (Ctrl+Z) brings it back.`;
+    this.shownLetGo = keepers.letGo.length;
   }
 
-  // The tools for the keeper selected: its name, and moving it.
+  // The tools for the keeper selected: where it came from, its name, and moving it.
   showSelection() {
     const at = this.selected();
-    const chosen = at >= 0;
     const keeper = this.shared.keepers.items[at];
     // A row shown selected already stays where the user scrolled it.
     if (this.list.selected !== at) this.list.highlight(at);
-    this.chosenTools.hidden = !chosen;
-    this.moveUpButton.disabled = !chosen || at === 0;
-    this.moveDownButton.disabled = !chosen || at === this.shared.keepers.items.length - 1;
-    this.nameField.disabled = !chosen;
-    this.renameButton.disabled = !chosen;
-    this.nameField.value = chosen && keeper !== undefined ? this.core.patchName(keeper.image).trimEnd() : '';
+    this.chosenTools.hidden = keeper === undefined;
+    this.from.textContent = keeper === undefined ? '' :
+        keeper.from === ''                       ? `${keeperLabel(at)}: kept where nobody noted where it came from.` :
+                                                   `${keeperLabel(at)} came from ${keeper.from}.`;
+    this.moveUpButton.disabled = keeper === undefined || at === 0;
+    this.moveDownButton.disabled = keeper === undefined || at === this.shared.keepers.items.length - 1;
+    this.nameField.disabled = keeper === undefined;
+    this.renameButton.disabled = keeper === undefined;
+    this.nameField.value = keeper === undefined ? '' : this.core.patchName(keeper.image).trimEnd();
     this.nameProblem.textContent = '';
   }
 
@@ -101,6 +136,27 @@ export class KeepersPanel {
     const at = this.selected();
     const to = at + step;
     if (at >= 0 && to >= 0 && to < this.shared.keepers.items.length) this.move(at, to);
+  }
+
+  /** Lets keeper `index` go; the one after it is selected. @param {number} index */
+  letGo(index) {
+    const keepers = this.shared.keepers;
+    keepers.remove(index);
+    const left = keepers.items.length;
+    this.shared.keepersChanged(left === 0 ? null : {list: 'keepers', index: Math.min(index, left - 1)});
+  }
+
+  bringBack() {
+    const keepers = this.shared.keepers;
+    const name = keepers.lastLetGo === null ? '' : this.core.patchName(keepers.lastLetGo.image).trimEnd();
+    const at = keepers.bringBack();
+    if (at === null) return;
+    if (at === 'full') {
+      this.status.textContent = `The keepers bank is full: let one go before ${name} comes back.`;
+      return;
+    }
+    this.shared.keepersChanged({list: 'keepers', index: at});
+    this.status.textContent = `${name} is back, as ${keeperLabel(at)}.`;
   }
 
   rename() {

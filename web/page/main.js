@@ -10,6 +10,7 @@ import {KeepersPanel} from './keepers_panel.js';
 import {MakePanel} from './make.js';
 import {MidiPanel} from './midi_panel.js';
 import {PatchPanel} from './patch_panel.js';
+import {PlayOnSelect} from './play_on_select.js';
 import {Recipe} from './recipe.js';
 import {SendPanel} from './send.js';
 import {Shared} from './shared.js';
@@ -24,8 +25,11 @@ function showPage(core) {
   // Auditions and sends take the way to the JD-800 in turn.
   const wire = new Wire();
   const patch = new PatchPanel(core, shared, {midi: midi.link, device, wire});
-  new BankPanel(core, shared, {play: () => patch.play(), keep: () => patch.toggleKeep()});
-  new KeepersPanel(core, shared, {play: () => patch.play()});
+  const play = () => patch.play();
+  const playing = new PlayOnSelect();
+  const chosen = () => playing.chosen(play);
+  new BankPanel(core, shared, {play, keep: () => patch.toggleKeep(), chosen});
+  new KeepersPanel(core, shared, {play, chosen});
   const breed = new BreedPanel(core, shared, recipe, {compare: (partner) => patch.compareWith(partner)});
   const send = new SendPanel(core, {
     bank: () => shared.bank === null ? null : {
@@ -38,7 +42,13 @@ function showPage(core) {
     wire,
   });
   shared.on('bank', () => send.bankShown(shared.bank !== null));
+  midi.onChange(() => {
+    patch.linkChanged();
+    send.forget('link');
+  });
   new MakePanel(core, shared, recipe, {heldProblem: (problem) => breed.say(problem)});
+  // The bank this tab showed before a reload, as it was.
+  shared.showLast();
 }
 
 async function start() {

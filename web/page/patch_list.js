@@ -1,15 +1,18 @@
 // A list of patches as a listbox: a row a patch with its slot, its name and a
 // mark, one of them selected. Arrow keys, Home, End and Page keys choose,
-// Enter plays; a list that can be reordered takes Alt+arrows and dragging.
+// Enter plays; a list that can be reordered takes Alt+arrows and dragging,
+// and one whose patches can be let go takes Delete and Backspace.
 import {element} from './dom.js';
 
 /**
- * @typedef {{slot: string, name: string, marked: boolean}} Row
+ * @typedef {{slot: string, name: string, marked: boolean, title?: string}} Row `title` said when the
+ *   pointer rests on it
  * @typedef {object} Handlers
- * @property {(index: number) => void} select
+ * @property {(index: number) => void} select the user chose row `index`
  * @property {(index: number) => void} activate
  * @property {(index: number) => void} [mark]
  * @property {(from: number, to: number) => void} [move]
+ * @property {(index: number) => void} [remove]
  */
 
 // The JD-800 numbers its patches in banks of 8.
@@ -50,6 +53,7 @@ export class PatchList {
     this.list.replaceChildren(
         ...rows.map((row, index) => {
           const item = element('li', {id: `${this.prefix}-${index}`, role: 'option', 'aria-selected': 'false'});
+          if (row.title) item.title = row.title;
           if (this.handlers.move) {
             item.draggable = true;
             item.append(element('span', {class: 'grip', 'aria-hidden': 'true'}, ['⠿']));
@@ -137,6 +141,13 @@ export class PatchList {
         if (at >= 0) this.handlers.activate(at);
       },
     };
+    const remove = this.handlers.remove;
+    if (remove) {
+      keys.Delete = () => {
+        if (at >= 0) remove(at);
+      };
+      keys.Backspace = keys.Delete;
+    }
     const action = keys[event.key];
     if (action === undefined) return;
     event.preventDefault();
