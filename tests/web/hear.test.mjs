@@ -88,6 +88,42 @@ describe('Audition', () => {
     await page.context().close();
   });
 
+  // One key a patch: under Play on select, each patch the arrows or a click
+  // choose plays, in the bank and among the keepers; the setting outlives
+  // the visit; without it, choosing plays nothing.
+  test('Play on select plays each patch chosen, and is remembered', async () => {
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
+    await connect(page);
+    await generate(page, '5');
+    const list = page.getByRole('listbox', { name: 'Bank' });
+    await page.getByRole('option', { name: /^I12/ }).click();
+    await list.press('ArrowDown');
+    assert.deepEqual(await sentMessages(page), [], 'nothing plays unasked');
+
+    await page.getByLabel('Play on select').check();
+    await page.reload();
+    await page.locator('html[data-ready="true"]').waitFor();
+    assert.equal(await page.getByLabel('Play on select').isChecked(), true);
+    await connect(page);
+    // The bank of before the reload, as it was: I13 selected.
+    assert.equal(await page.locator('#patches li[aria-selected="true"] .slot').textContent(), 'I13');
+    await list.press('ArrowDown');
+    await page.getByText('I14  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await list.press('ArrowDown');
+    await page.getByText('I15  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await page.getByRole('option', { name: /^I23/ }).click();
+    await page.getByText('I23  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await page.getByRole('button', { name: 'Keep', exact: true }).click();
+    await page.getByRole('option', { name: /^K1/ }).click();
+    await page.getByText('K1  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    assert.deepEqual(
+      (await sentMessages(page)).flatMap((message) => message.bytes),
+      ['I14', 'I15', 'I23', 'I23'].flatMap((patch) => auditionBytes('5', patch)),
+    );
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
   test('a patch chosen while another goes out waits, and only the newest', async () => {
     const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
