@@ -47,7 +47,7 @@ try {
     }
     await page.getByRole('option', { name: /^I23/ }).click();
     await page.getByLabel('Seed', { exact: true }).fill('99');
-    await page.getByLabel('tvf', { exact: true }).check();
+    await page.getByLabel('TVF', { exact: true }).check();
     await page.getByRole('button', { name: 'Variations' }).click();
     await page.getByRole('option', { name: /^I14/ }).click();
     await page.getByRole('button', { name: 'Audition' }).click();

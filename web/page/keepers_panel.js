@@ -16,11 +16,15 @@ import {keeperLabel} from './shared.js';
  *   what follows the user's choosing one in the list
  */
 
+// As many as the list shows at its least height: a panel of so few takes no more room.
+const FewKeepers = 3;
+
 export class KeepersPanel {
   /** @param {OrvanelCore} core @param {Shared} shared @param {Surroundings} around */
   constructor(core, shared, around) {
     this.core = core;
     this.shared = shared;
+    this.panel = byId('keepers-panel', HTMLElement);
     this.note = byId('keepers-note', HTMLElement);
     this.status = byId('keepers-status', HTMLElement);
     this.keys = byId('keeper-keys', HTMLElement);
@@ -64,12 +68,8 @@ export class KeepersPanel {
     this.undoButton.addEventListener('click', () => this.bringBack());
     // Ctrl+Z (Cmd+Z) anywhere but where text is typed, which has an undo of its own.
     document.addEventListener('keydown', (event) => {
-      if (event.key.toLowerCase() !== 'z' || !(event.ctrlKey || event.metaKey) || event.shiftKey || event.altKey)
-        return;
-      const target = event.target;
-      if (target instanceof HTMLTextAreaElement || (target instanceof HTMLInputElement && target.type === 'text'))
-        return;
-      if (shared.keepers.lastLetGo === null || document.querySelector('dialog[open]') !== null) return;
+      if (!isUndoKey(event) || isTypedIn(event.target) || shared.keepers.lastLetGo === null) return;
+      if (document.querySelector('dialog[open]') !== null) return;
       event.preventDefault();
       this.bringBack();
     });
@@ -97,6 +97,7 @@ export class KeepersPanel {
     this.note.textContent = keepers.note();
     this.note.classList.toggle('unsaved', !keepers.saved);
     this.saveButton.disabled = rows.length === 0;
+    this.panel.classList.toggle('few', rows.length <= FewKeepers);
     this.keys.hidden = rows.length === 0;
     // A keeper let go, here or by Keep, is said with the way back.
     const letGo = keepers.lastLetGo;
@@ -169,4 +170,15 @@ export class KeepersPanel {
     }
     this.shared.keepersChanged();
   }
+}
+
+/** Ctrl+Z, or Cmd+Z. @param {KeyboardEvent} event */
+function isUndoKey(event) {
+  return event.key.toLowerCase() === 'z' && (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey;
+}
+
+/** Whether `target` is where text is typed. @param {EventTarget | null} target */
+function isTypedIn(target) {
+  return target instanceof HTMLTextAreaElement ||
+      (target instanceof HTMLInputElement && !['checkbox', 'radio', 'button', 'submit'].includes(target.type));
 }

@@ -29,14 +29,18 @@ export class Recipe {
     this.seedField.value = '';
   }
 
-  // "Each variation changes 20-32 of the patch's 362 values", as measured.
+  // "each variation changes 20-32 of its 362 values", as measured.
   showAmount() {
     const amount = this.amount();
     const effect = amount === null ? null : this.core.amountEffect(amount);
-    this.amountNote.textContent = effect === null ? 'a whole number from 0 to 100' :
-        amount === 0                              ? 'each variation a copy' :
-                       `each variation changes ${effect.fewest}-${effect.most} of its ${effect.of} values${
-                           amount === 100 ? ', all drawn afresh' : ''}`;
+    let words = 'a whole number from 0 to 100';
+    if (effect !== null && amount === 0) {
+      words = 'each variation a copy';
+    } else if (effect !== null) {
+      const afresh = amount === 100 ? ', all drawn afresh' : '';
+      words = `each variation changes ${effect.fewest}-${effect.most} of its ${effect.of} values${afresh}`;
+    }
+    this.amountNote.textContent = words;
   }
 
   /** Calls `listener` when Enter is pressed in the Seed field. @param {() => void} listener */
