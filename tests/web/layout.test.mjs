@@ -1,6 +1,6 @@
-// Lists that stay in view: with 64 keepers, a damaged bank open and its
-// report of 96 faults (under Details, closed and open), at 390, 1280, 1366
-// and 1920 pixels wide. The bank's list shows at least 8 whole rows at
+// Lists that stay in view: with 64 keepers (and with 3), a damaged bank open
+// and its report of 96 faults (under Details, closed and open), at 390, 1280,
+// 1366 and 1920 pixels wide. The bank's list shows at least 8 whole rows at
 // 1280 x 800 and 1366 x 768, and at every width nothing lies over anything
 // else, nothing runs out of its panel or the window, and a click on a star
 // reaches the star. Found from the elements' boxes.
@@ -127,36 +127,38 @@ function boxes(page) {
 }
 
 for (const { width, height, rows } of windows) {
-  test(`${width} x ${height}: the bank's list shows ${rows} rows or more, and nothing lies over anything`, async (t) => {
-    const page = await openPage(started.browser, started.server.url, { viewport: { width, height } });
-    await page.evaluate((planted) => localStorage.setItem('orvanel.keepers', planted), JSON.stringify(keepers));
-    await page.reload();
-    await page.locator('html[data-ready="true"]').waitFor();
-    await openFile(page, { name: 'damaged.syx', buffer: damaged });
-    await page.getByText('96 faults: not safe to send', { exact: true }).waitFor();
-    // A keeper selected, its tools shown; the bank's list where the user looks.
-    await page.locator('#keepers li').nth(3).click();
-    await page.locator('#patches').evaluate((list) => list.scrollIntoView({ block: 'nearest' }));
-    for (const details of ['closed', 'open']) {
-      if (details === 'open') await page.getByRole('region', { name: 'Bank' }).getByText('Details', { exact: true }).click();
-      assert.equal(await page.locator('#report-faults li').count(), 96);
+  for (const kept of [64, 3]) {
+    test(`${width} x ${height}, ${kept} keepers: the bank's list shows ${rows} rows or more, and nothing lies over anything`, async (t) => {
+      const page = await openPage(started.browser, started.server.url, { viewport: { width, height } });
+      await page.evaluate((planted) => localStorage.setItem('orvanel.keepers', planted), JSON.stringify(keepers.slice(0, kept)));
+      await page.reload();
+      await page.locator('html[data-ready="true"]').waitFor();
+      await openFile(page, { name: 'damaged.syx', buffer: damaged });
+      await page.getByText('96 faults: not safe to send', { exact: true }).waitFor();
+      // A keeper selected, its tools shown; the bank's list where the user looks.
+      await page.locator('#keepers li').nth(kept - 1).click();
       await page.locator('#patches').evaluate((list) => list.scrollIntoView({ block: 'nearest' }));
-      const shown = await boxes(page);
-      t.diagnostic(`${width} x ${height}, Details ${details}: ${shown.rows} rows of the bank's list in view`);
-      assert.ok(shown.rows >= rows, `${shown.rows} rows in view, Details ${details}`);
-      assert.deepEqual(shown.overlaps, [], `Details ${details}`);
-      assert.deepEqual(shown.spills, [], `Details ${details}`);
-      assert.deepEqual(shown.covered, [], `Details ${details}`);
-      assert.equal(shown.sideways, false, 'the page does not scroll sideways');
-      if (process.env.ORVANEL_LAYOUT_SHOTS) {
-        fs.mkdirSync(process.env.ORVANEL_LAYOUT_SHOTS, { recursive: true });
-        await page.screenshot({ path: path.join(process.env.ORVANEL_LAYOUT_SHOTS, `${width}x${height}-${details}.png`) });
+      for (const details of ['closed', 'open']) {
+        if (details === 'open') await page.getByRole('region', { name: 'Bank' }).getByText('Details', { exact: true }).click();
+        assert.equal(await page.locator('#report-faults li').count(), 96);
+        await page.locator('#patches').evaluate((list) => list.scrollIntoView({ block: 'nearest' }));
+        const shown = await boxes(page);
+        t.diagnostic(`${width} x ${height}, ${kept} keepers, Details ${details}: ${shown.rows} rows of the bank's list in view`);
+        assert.ok(shown.rows >= rows, `${shown.rows} rows in view, Details ${details}`);
+        assert.deepEqual(shown.overlaps, [], `Details ${details}`);
+        assert.deepEqual(shown.spills, [], `Details ${details}`);
+        assert.deepEqual(shown.covered, [], `Details ${details}`);
+        assert.equal(shown.sideways, false, 'the page does not scroll sideways');
+        if (process.env.ORVANEL_LAYOUT_SHOTS) {
+          fs.mkdirSync(process.env.ORVANEL_LAYOUT_SHOTS, { recursive: true });
+          await page.screenshot({ path: path.join(process.env.ORVANEL_LAYOUT_SHOTS, `${width}x${height}-${kept}-${details}.png`) });
+        }
       }
-    }
-    // The star of the 8th row in view keeps it, though 64 keepers fill the bank of keepers.
-    await page.locator('#patches li').nth(7).locator('.mark').click();
-    await page.getByText(/nothing from it goes to the JD-800/).waitFor();
-    page.assertNoErrors();
-    await page.context().close();
-  });
+      // A click on the star of the 8th row reaches it: the page says why it keeps nothing of this file.
+      await page.locator('#patches li').nth(7).locator('.mark').click();
+      await page.getByText(/nothing from it goes to the JD-800/).waitFor();
+      page.assertNoErrors();
+      await page.context().close();
+    });
+  }
 }
