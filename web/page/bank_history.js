@@ -1,13 +1,17 @@
 // The banks of this visit, in the order they were shown (made, bred,
-// opened), for Back and Forward; with the patch selected in each. They last
-// through a reload, in the browser's storage for this visit: the newest
-// MaxBanks, those of a reasonable size (a bank is 25 kB; a file a hundred
-// times that lasts only until the page closes).
+// opened), for Back and Forward; with the patch selected in each. The newest
+// MaxBanks of them; they last through a reload, in the browser's storage for
+// this visit, the newest first as far as a megabyte goes (a bank is 25 kB;
+// a file ten times that, or more, lasts only until the page closes).
 import {fromBase64, read, store, toBase64} from './store.js';
 
 const BanksKey = 'orvanel.banks';
+// Where the user is among them, and the patch selected in each: written on
+// each move, without the banks.
+const WhereKey = 'orvanel.banks.where';
 export const MaxBanks = 30;
 const MaxKeptBytes = 256 * 1024;
+const MaxKeptAll = 1024 * 1024;
 
 /**
  * @typedef {import('./shared.js').Made} Made
@@ -53,7 +57,7 @@ export class BankHistory {
     const current = this.current;
     if (current === null || current.selected === selected) return;
     current.selected = selected;
-    this.save();
+    this.saveWhere();
   }
 
   /** The bank `step` away (-1 back, 1 forward), now shown; null where there is none. @param {number} step */
@@ -61,37 +65,40 @@ export class BankHistory {
     const to = this.at + step;
     if (to < 0 || to >= this.banks.length) return null;
     this.at = to;
-    this.save();
+    this.saveWhere();
     return this.banks[to];
   }
 
-  // Those that fit, from the one shown back; a browser that keeps nothing
-  // keeps them for as long as the page is open.
+  // The newest first, as many as there is room for.
   save() {
-    let room = 4 * MaxKeptBytes;
-    const kept = [];
-    for (let i = this.at; i >= 0 && room > 0; --i) {
-      const {made, size, selected} = this.banks[i];
-      if (made.bytes.length > MaxKeptBytes) continue;
-      room -= made.bytes.length;
-      kept.unshift({...made, bytes: toBase64(made.bytes), size, selected, shown: i === this.at});
+    let room = MaxKeptAll;
+    const kept = this.banks.map(() => '');
+    for (let i = this.banks.length - 1; i >= 0; --i) {
+      const bytes = this.banks[i].made.bytes;
+      if (bytes.length > MaxKeptBytes || bytes.length > room) continue;
+      room -= bytes.length;
+      kept[i] = toBase64(bytes);
     }
-    for (let i = this.at + 1; i < this.banks.length && room > 0; ++i) {
-      const {made, size, selected} = this.banks[i];
-      if (made.bytes.length > MaxKeptBytes) continue;
-      room -= made.bytes.length;
-      kept.push({...made, bytes: toBase64(made.bytes), size, selected, shown: false});
-    }
-    store(BanksKey, kept, 'visit');
+    store(BanksKey, this.banks.map(({made, size}, i) => ({...made, bytes: kept[i], size})), 'visit');
+    this.saveWhere();
   }
 
+  saveWhere() {
+    store(WhereKey, {at: this.at, selected: this.banks.map((visited) => visited.selected)}, 'visit');
+  }
+
+  // What was kept; a bank too large to keep, or that the browser would not
+  // keep, lasted only until the page closed, and is left out.
   restore() {
     const kept = read(BanksKey, 'visit')?.value;
+    const where = /** @type {{at?: unknown, selected?: unknown}} */ (read(WhereKey, 'visit')?.value ?? {});
     if (!Array.isArray(kept)) return;
-    for (const each of kept) {
-      const bytes = typeof each?.bytes === 'string' ? fromBase64(each.bytes) : null;
-      if (bytes === null || typeof each.title !== 'string') continue;
-      if (each.shown === true) this.at = this.banks.length;
+    const selected = Array.isArray(where.selected) ? where.selected : [];
+    const at = typeof where.at === 'number' ? where.at : kept.length - 1;
+    kept.forEach((each, index) => {
+      const bytes = typeof each?.bytes === 'string' && each.bytes !== '' ? fromBase64(each.bytes) : null;
+      if (bytes === null || typeof each.title !== 'string') return;
+      if (index <= at) this.at = this.banks.length;
       this.banks.push({
         made: {
           title: each.title,
@@ -101,9 +108,8 @@ export class BankHistory {
           opened: each.opened === true,
         },
         size: Number.isFinite(each.size) ? each.size : bytes.length,
-        selected: Number.isInteger(each.selected) ? each.selected : -1,
+        selected: Number.isInteger(selected[index]) ? selected[index] : -1,
       });
-    }
-    if (this.at < 0) this.at = this.banks.length - 1;
+    });
   }
 }
