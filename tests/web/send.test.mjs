@@ -94,7 +94,11 @@ describe('Send bank', () => {
     await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 64 patches', { exact: true }).waitFor();
     await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
 
-    await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE').waitFor();
+    // In a musician's words; the figures under Details.
+    await dialog(page).getByText('All of it went to UM-ONE; now the JD-800 is asked what it holds.', { exact: true }).waitFor();
+    assert.equal(await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE', { exact: true }).isVisible(), false);
+    await dialog(page).getByText('Details', { exact: true }).click();
+    await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE', { exact: true }).waitFor();
     assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    taken`));
     assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
     assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
@@ -336,6 +340,13 @@ test('Back up saves the JD-800\'s memory as a file that check calls valid, and t
   await confirm(page, 'the JD-800 holds all that was sent: 64 patches and the internal special setup');
   assert.equal((await verdicts(page))[0], 'the internal special setup   taken');
   assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+
+  // A backup changes nothing on the JD-800: the dialog offers no Undo after it, though there is a backup to put back.
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  const again = await downloaded(page, 'Back up');
+  await dialog(page).getByText(`Saved ${again.name}:`).waitFor();
+  assert.equal(await dialog(page).getByRole('button', { name: 'Undo' }).isVisible(), false);
+  assert.equal(await dialog(page).getByRole('button', { name: 'Close' }).isVisible(), true);
   page.assertNoErrors();
   await page.context().close();
 });

@@ -18,6 +18,10 @@ interface CorePatch {
 }
 
 interface CoreReport {
+  /** In one line, what it writes and whether it may go: "64 patches, I11-I88, for unit 17: ready to send". */
+  summary: string;
+  /** Of a Standard MIDI File, the SysEx it holds, as it would be sent; null for any other file. */
+  sysex: Bytes|null;
   /** What check says of the file, without its name and the lines of its patches. */
   lines: string[];
   /** Each fault as check names it: "message 4, offset 1062: ...". */
@@ -160,6 +164,14 @@ interface OrvanelCore {
   randomBank(seed: string, held: string[]): Made;
   variations(patch: Uint8Array, amount: number, locks: string[], seed: string, held: string[]): Made;
   lockNames(): string[];
+  /** A lock or a group by its section on the panel: "midi-tx" is "MIDI Tx". */
+  sectionName(lock: string): string;
+  /** The names Values held takes, "Patch Name" first, as show prints them. */
+  settableNames(): string[];
+  /** The values of a parameter (as Values held names it) where they are words: "OFF", "1 Syn Saw 1"; else none. */
+  wordValues(name: string): string[];
+  /** How many of a patch's values (`of`) a variation at `amount` changes: most `fewest` to `most`. */
+  amountEffect(amount: number): {fewest: number, typical: number, most: number, of: number}|null;
   readFile(bytes: Uint8Array, size: number): CoreReport;
   listedRows(patch: Uint8Array): ListedRow[];
   patchName(patch: Uint8Array): string;

@@ -39,6 +39,8 @@ export class SendPanel {
     this.status = byId('send-status', HTMLElement);
     this.backupsNote = byId('backups-note', HTMLElement);
 
+    /** @type {'bank' | 'link' | ''} what the panel's words speak of */
+    this.statusAbout = '';
     /** @type {Asked | null} what Send sends, once its backup is set aside */
     this.confirming = null;
     /** @type {Asked | null} what Retry sends, with the backup of a send that changed nothing */
@@ -79,9 +81,15 @@ export class SendPanel {
     }
   }
 
-  /** Whether there is a bank to send. @param {boolean} there */
+  /** Whether there is a bank to send; what was said of the one before goes. @param {boolean} there */
   bankShown(there) {
     this.sendBankButton.disabled = !there;
+    this.forget('bank');
+  }
+
+  /** What was said of `about` goes, as it changed. @param {'bank' | 'link'} about */
+  forget(about) {
+    if (this.statusAbout === about) this.say('');
   }
 
   /** The ports and the unit, or null once the panel has said what is missing. @returns {Ports | null} */
@@ -89,13 +97,14 @@ export class SendPanel {
     const {midi, device} = this.around;
     const unit = device();
     if (midi.output === null) {
-      this.say(midi.state === 'idle' ? 'Connect MIDI first: press Connect MIDI.' : midi.words);
+      this.say(midi.state === 'idle' ? 'Connect MIDI first: press Connect MIDI.' : midi.words, 'link');
     } else if (midi.input === null) {
       this.say(
           'Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before ' +
-          'and after it writes.');
+              'and after it writes.',
+          'link');
     } else if (unit === null) {
-      this.say('The unit number is one from 17 to 32, as the JD-800 shows it.');
+      this.say('The unit number is one from 17 to 32, as the JD-800 shows it.', 'link');
     } else {
       return {output: midi.output, input: midi.input, device: unit};
     }
@@ -105,11 +114,13 @@ export class SendPanel {
   sendBank() {
     const bank = this.around.bank();
     if (bank === null) {
-      this.say('Make or open a bank first.');
+      this.say('Make or open a bank first.', 'bank');
       return;
     }
     if (bank.faults !== 0) {
-      this.say(`${bank.name} has ${this.core.plural(bank.faults, 'fault', '')}: nothing from it goes to the JD-800.`);
+      this.say(
+          `${bank.name} has ${this.core.plural(bank.faults, 'fault', '')}: nothing from it goes to the JD-800.`,
+          'bank');
       return;
     }
     const ports = this.ports();
@@ -208,7 +219,7 @@ export class SendPanel {
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
       await this.run(job, ports, () => {
-        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
+        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news, ports);
         return job.progress();
       });
       const changed = backup === null || job.mayHaveChanged(backup.backup.bytes);
@@ -238,7 +249,8 @@ export class SendPanel {
       const bytes = asker.answer();
       const name = `jd800-backup-${this.core.backupStamp(new Date())}.syx`;
       download(bytes, name);
-      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`);
+      // A backup changes nothing on the JD-800: there is nothing to undo.
+      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`, false);
     } finally {
       asker.delete();
     }
@@ -263,10 +275,11 @@ export class SendPanel {
     }
   }
 
-  /** @param {SendJobNews} news */
-  tell(news) {
+  /** @param {SendJobNews} news @param {Ports} ports */
+  tell(news, ports) {
     if (news.kind === 'sent') {
-      this.dialog.sent(news.text);
+      const port = ports.output.name ?? 'the MIDI output';
+      this.dialog.sent(`All of it went to ${port}; now the JD-800 is asked what it holds.`, news.text);
     } else if (news.kind === 'verdicts') {
       this.dialog.verdicts(news.verdicts);
     }
@@ -285,17 +298,18 @@ export class SendPanel {
     this.dialog.open(title);
   }
 
-  /** The transfer is over: `words` say how, in the dialog and in the panel. @param {string} words */
-  async finish(words) {
+  /** Over: `words` say how, here and in the dialog. @param {string} words @param {boolean} [undoable] Undo may mend */
+  async finish(words, undoable = true) {
     this.dialog.end(words);
     this.say(words);
     const backups = await this.backups.list();
-    this.dialog.offer({retry: this.again !== null, undo: backups.length > 0});
+    this.dialog.offer({retry: this.again !== null, undo: undoable && backups.length > 0});
   }
 
-  /** @param {string} words */
-  say(words) {
+  /** @param {string} words @param {'bank' | 'link' | ''} [about] what they speak of, and go with */
+  say(words, about = '') {
     this.status.textContent = words;
+    this.statusAbout = about;
   }
 
   async showBackups() {
