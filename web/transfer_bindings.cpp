@@ -196,7 +196,7 @@ val NewsOf(const SendJob::News& news, const std::string& port) {
     case SendJob::News::Kind::Verdicts: {
       result.set("kind", std::string("verdicts"));
       val verdicts = val::array();
-      for (const PartVerdict& verdict : news.verdicts) {
+      for (const PartVerdict& verdict : ListedVerdicts(news.verdicts)) {
         val each = val::object();
         each.set("where", verdict.part.where);
         each.set("verdict", VerdictName(verdict.verdict));

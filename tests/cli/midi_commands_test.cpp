@@ -228,12 +228,13 @@ TEST_F(MidiCommands, WithMemoryProtectOnNothingTakesAndTheOldBankStays) {
   session->Jd800().Load(BankBaseAddress, SeededBank(33));
   const std::string file = BankFile(34);
 
+  // Said once, with where it is switched off, not as 64 lines of "not taken".
   const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    not taken\n")) << run.out;
+  EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to Virtual JD-800:in\n");
   EXPECT_EQ(run.err,
-            "orvanel-bank: the JD-800 took none of it: is its memory protect off? It holds what it held "
-            "before\n");
+            "orvanel-bank: the JD-800 took none of it: its memory protect is on. Switch memory protect off on the "
+            "JD-800 itself, then send again; it holds what it held before\n");
   EXPECT_EQ(Patches(), SeededPatches(33));
 
   const ToolRun audition = Tool({"audition", file, "I12", "--verify"});

@@ -59,6 +59,9 @@ const Taken = Date.UTC(2026, 11, 13, 14, 59, 11);
 const soundBackup = { taken: Taken, before: 'planted.syx', bytes: messagesOf(plantedBank, BankAddress) };
 
 const Names = Array.from({ length: 64 }, (_, slot) => slotName(slot));
+const MemoryProtectOn =
+  'the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 itself, then send again; ' +
+  'it holds what it held before';
 
 /**
  * The page with the JD-800 behind the stand-in, connected, with `planted`
@@ -229,7 +232,7 @@ const changedNothing = [
     jd800: { memoryProtect: true },
     act: async (page) => {
       await sendBank(page);
-      await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
+      await confirm(page, MemoryProtectOn);
     },
     latest: 'planted\\.syx',
     count: 1,
@@ -239,7 +242,7 @@ const changedNothing = [
     jd800: { memoryProtect: true },
     act: async (page) => {
       await page.getByRole('button', { name: 'Undo' }).click();
-      await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
+      await confirm(page, MemoryProtectOn);
     },
     latest: 'planted\\.syx',
     count: 1,

@@ -63,6 +63,9 @@ async function pageWithJd800(jd800 = {}, unit = '17') {
 const sentSince = async (page, from) => (await sentMessages(page)).slice(from);
 
 const Names = Array.from({ length: 64 }, (_, slot) => slotName(slot));
+const MemoryProtectOn =
+  'the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 itself, then send again; ' +
+  'it holds what it held before';
 
 describe('Send bank', () => {
   test('backs up and names what it replaces as the JD-800 holds it, then leaves the bank there, paced', async () => {
@@ -113,11 +116,13 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
-  test('with memory protect on, says so in the command line\'s words, and the JD-800 holds what it held', async () => {
+  test('with memory protect on, says so once, with where to switch it off, and the JD-800 holds what it held', async () => {
     const page = await pageWithJd800({ memoryProtect: true });
     await sendBank(page);
-    await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
-    assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    not taken`));
+    await confirm(page, MemoryProtectOn);
+    // Not 64 lines of "not taken".
+    assert.deepEqual(await verdicts(page), []);
+    assert.equal(await dialog(page).getByText('not taken').count(), 0);
     assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
     await dialog(page).getByRole('button', { name: 'Retry' }).waitFor();
     await page.context().close();
