@@ -151,10 +151,13 @@ val ReplacedOf(const val& file) {
   return result;
 }
 
-// Each part the file replaces, with its name on the instrument as `asker` had it answered.
-val Replacements(const val& file, const Asker& asker) {
+// Each part the file replaces, with its name on the instrument as `asker`
+// had it answered (none without an asker), neighbours of the same names as
+// one row.
+val Replacements(const val& file, const val& asker) {
+  const ReceivedDump* held = asker.isNull() ? nullptr : &asker.as<Asker*>(emscripten::allow_raw_pointers())->Answer();
   val rows = val::array();
-  for (const Replaced& each : Replacing(Overwritten(CheckBytes(BytesOf(file))), asker.Answer())) {
+  for (const Replaced& each : InRuns(Replacing(Overwritten(CheckBytes(BytesOf(file))), held))) {
     val row = val::object();
     row.set("where", each.where);
     row.set("patch", each.patch);
