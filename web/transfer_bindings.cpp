@@ -138,6 +138,10 @@ std::string AnswerProblemOf(const Asker& asker) {
   return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), asker.Device()).value_or("");
 }
 
+// What a backup the page kept puts back, by its patches' names: "64
+// patches, I11 Tinie Piano to I88 Soft Pad 2".
+std::string BackupHoldsOf(const val& bytes) { return HoldsText(BytesOf(bytes)); }
+
 // Why a backup the page kept cannot go back to the instrument, or "": its
 // first fault, and how many more.
 std::string BackupProblemOf(const val& bytes) { return FaultsInBrief(KeptBackupFaults(BytesOf(bytes))); }
@@ -255,6 +259,7 @@ EMSCRIPTEN_BINDINGS(transfers) {
   emscripten::function("replacements", &Replacements);
   emscripten::function("answerProblem", &AnswerProblemOf);
   emscripten::function("backupProblem", &BackupProblemOf);
+  emscripten::function("backupHolds", &BackupHoldsOf);
   class_<Transfer>("Transfer")
       .function("next", &Next)
       .function("sent", &Sent)

@@ -284,7 +284,7 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
-  test('says what is missing, and sends nothing: a connection, an input, a backup, a file without faults', async () => {
+  test('says what is missing, and sends nothing: a connection, an input to back up, a backup, a file without faults', async () => {
     const page = await openPage(started.browser, started.server.url, {
       midi: { ...Interface, inputs: [...Interface.inputs, { id: 'in-2', name: 'Thru Box' }], jd800: { held }, clock: 'virtual' },
     });
@@ -296,7 +296,7 @@ describe('Send bank', () => {
     await status.getByText('Connect MIDI first: press Connect MIDI.').waitFor();
     await page.getByRole('button', { name: 'Connect MIDI' }).click();
     await page.getByText('Connected: output UM-ONE, no input.').waitFor();
-    await page.getByRole('button', { name: 'Send bank' }).click();
+    await page.getByRole('button', { name: 'Back up' }).click();
     await status
       .getByText('Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before and after it writes.')
       .waitFor();
@@ -310,6 +310,55 @@ describe('Send bank', () => {
     assert.deepEqual(await sentMessages(page), []);
     await page.context().close();
   });
+});
+
+// With one cable, to the JD-800's MIDI IN alone, a bank still goes, as
+// orvanel-bank send sends it: after a warning that nothing backs it up or
+// reads it back. What needs the JD-800's answer says what it needs.
+test('with no input, Send bank warns that there will be no backup and no proof, then sends', async () => {
+  const page = await openPage(started.browser, started.server.url, {
+    midi: { outputs: Interface.outputs, inputs: [], jd800: { held }, clock: 'virtual' },
+  });
+  await page.getByRole('button', { name: 'Connect MIDI' }).click();
+  await page.getByText('Connected: output UM-ONE, no input.').waitFor();
+  await generate(page, '5');
+  await sendBank(page);
+  await dialog(page)
+    .getByText(
+      'No MIDI input from the JD-800 is chosen, so nothing backs up what it holds there now, and nothing reads back ' +
+        "what it took: Undo cannot put it back. Choose the input that the JD-800's MIDI OUT goes to for both.",
+      { exact: true },
+    )
+    .waitFor();
+  await dialog(page)
+    .getByText('orvanel-5.syx writes 64 internal patches, I11 - I88: what the JD-800 holds there now will be replaced.', { exact: true })
+    .waitFor();
+  // Nothing asked of the JD-800: what it holds is not known.
+  assert.deepEqual(await replacedRows(page), ['I11 - I88  not asked  becomes  www.orvanel.org']);
+  assert.deepEqual(await sentMessages(page), []);
+
+  await confirm(page, 'sent 96 messages (25536 bytes) to UM-ONE: with no MIDI input, nothing read it back');
+  assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+  const sent = await sentMessages(page);
+  assert.deepEqual(
+    sent.map((message) => message.bytes[4]),
+    Array(96).fill(DT1),
+  );
+  assertPaced(sent);
+  assert.equal(await dialog(page).getByRole('button', { name: 'Retry' }).count(), 0);
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  assert.equal(await page.locator('#backups-note').textContent(), 'Send bank backs up in this browser what it replaces, first.');
+  assert.equal(await page.locator('#backup-list li').count(), 0);
+
+  // Backing up needs the JD-800's answer.
+  await page.getByRole('button', { name: 'Back up' }).click();
+  await page
+    .locator('#send-status')
+    .getByText('Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before and after it writes.')
+    .waitFor();
+  assert.equal((await sentMessages(page)).length, 96);
+  page.assertNoErrors();
+  await page.context().close();
 });
 
 test('Back up saves the JD-800\'s memory as a file that check calls valid, and that goes back whole', async () => {

@@ -185,8 +185,11 @@ interface OrvanelCore {
   backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
-  /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
-  replacements(file: Uint8Array, asker: Asker): Replacement[];
+  /**
+   * Each part `file` replaces, with its name as `asker` had the JD-800 answer ("" with no asker); neighbours of the
+   * same names as one row, "I11 - I88".
+   */
+  replacements(file: Uint8Array, asker: Asker|null): Replacement[];
   /**
    * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
    * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
@@ -197,6 +200,8 @@ interface OrvanelCore {
    * patches and the internal special setup alone; its first fault, and how many more; or "".
    */
   backupProblem(bytes: Uint8Array): string;
+  /** What a backup puts back, by its patches' names: "64 patches, I11 Tinie Piano to I88 Soft Pad 2". */
+  backupHolds(bytes: Uint8Array): string;
   // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
   Transfer: {prototype: Transfer};
   Asker: {

@@ -3,6 +3,7 @@
 // banks. The core does every byte; each part of the page is a panel of its
 // own, and this wires them together: what they share (shared.js) and the
 // few calls one makes of another, given as callbacks.
+import {BackupsPanel} from './backups_panel.js';
 import {BankPanel} from './bank.js';
 import {BreedPanel} from './breed.js';
 import {ClimbPanel} from './climb.js';
@@ -49,6 +50,7 @@ function showPage(core) {
     wire,
   });
   shared.on('bank', () => send.bankShown(shared.bank !== null));
+  new BackupsPanel(core, {backups: send.backups, sendBack: (backup) => send.guarded(() => send.putBack(backup))});
   new MakePanel(core, shared, recipe, {heldProblem: (problem) => breed.say(problem)});
 }
 

@@ -1,0 +1,68 @@
+// Backups: every backup this browser keeps, the newest first, one row each:
+// when it was taken, what it holds (the JD-800's names of its patches, first
+// and last) and what replaced it. Send back puts one back, with the same
+// backup first and read-back as a send (send.js's putBack); Save writes it as
+// a file. One that the core does not find sound says why, and does not go.
+import {backupName} from './backups.js';
+import {byId, download, element} from './dom.js';
+
+/**
+ * @typedef {import('./backups.js').Backups} Backups
+ * @typedef {import('./backups.js').Backup} Backup
+ * @typedef {{backups: Backups, sendBack: (backup: Backup) => void}} Surroundings where the backups are kept, and
+ *   what puts one back
+ */
+
+export class BackupsPanel {
+  /** @param {OrvanelCore} core @param {Surroundings} around */
+  constructor(core, around) {
+    this.core = core;
+    this.around = around;
+    this.list = byId('backup-list', HTMLOListElement);
+    this.hint = byId('backups-hint', HTMLElement);
+    this.status = byId('backups-status', HTMLElement);
+    around.backups.onChange(() => this.show());
+    this.show();
+  }
+
+  async show() {
+    const backups = await this.around.backups.list();
+    this.hint.textContent = backups.length === 0 ?
+        'Send bank backs up what it replaces on the JD-800, first: each backup is listed here.' :
+        `${this.core.plural(backups.length, 'backup', '')}, the newest first: Undo puts back the first.`;
+    this.list.replaceChildren(...backups.map((backup, index) => this.row(backup, index)));
+  }
+
+  /** @param {Backup} backup @param {number} index */
+  row(backup, index) {
+    const bytes = backup.bytes instanceof Uint8Array ? backup.bytes : new Uint8Array();
+    const problem = this.core.backupProblem(bytes);
+    const taken = new Date(backup.taken);
+    const when = Number.isNaN(taken.getTime()) ? 'Taken at a time not known' : taken.toLocaleString();
+    const before = String(backup.before ?? '');
+    const id = `backup-${index}`;
+    const sendBack = element('button', {type: 'button', 'aria-describedby': id}, ['Send back']);
+    const save = element('button', {type: 'button', 'aria-describedby': id}, ['Save']);
+    sendBack.addEventListener('click', () => this.around.sendBack(backup));
+    save.addEventListener('click', () => this.save(backup, bytes));
+    if (problem !== '') sendBack.disabled = true;
+    return element('li', {class: 'backup'}, [
+      element('div', {id, class: 'backup-what'}, [
+        element('p', {class: 'backup-when'}, [when]),
+        element('p', {class: 'backup-held'}, [`Held ${this.core.backupHolds(bytes)}`]),
+        ...(before === '' ? [] : [element('p', {class: 'backup-replaced'}, [`Replaced by ${before}`])]),
+        ...(problem === '' ? [] : [element('p', {class: 'problem'}, [`Cannot go back: ${problem}.`])]),
+      ]),
+      element('div', {class: 'backup-tools'}, [sendBack, save]),
+    ]);
+  }
+
+  /** Writes `backup` as a file, named by when it was taken. @param {Backup} backup @param {Uint8Array} bytes */
+  save(backup, bytes) {
+    const taken = new Date(backup.taken);
+    const stamp = this.core.backupStamp(Number.isNaN(taken.getTime()) ? new Date() : taken);
+    const name = `jd800-backup-${stamp}.syx`;
+    download(Uint8Array.from(bytes), name);
+    this.status.textContent = `Saved ${name}: ${backupName(backup)}, which holds ${this.core.backupHolds(bytes)}.`;
+  }
+}
