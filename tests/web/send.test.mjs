@@ -361,6 +361,77 @@ test('with no input, Send bank warns that there will be no backup and no proof, 
   await page.context().close();
 });
 
+describe('Send keepers', () => {
+  const bankFile = path.join(folder, 'keepers-bank-5.syx');
+  fs.writeFileSync(bankFile, sentFile);
+
+  /** The page with I12, I23 and I31 of the bank of seed 5 kept, in that order. @param {Jd800Setup} [jd800] */
+  async function withKeepers(jd800) {
+    const page = await pageWithJd800(jd800);
+    for (const slot of ['I12', 'I23', 'I31']) await page.locator('#patches li', { hasText: slot }).locator('.mark').click();
+    await page.locator('#keepers li').nth(2).waitFor();
+    return page;
+  }
+
+  test('puts the keepers on the JD-800 from the first slot chosen, with the backup and the read-back of a send', async () => {
+    const page = await withKeepers();
+    await page.getByLabel('First slot').fill('I45');
+    await page.getByRole('button', { name: 'Send keepers' }).click();
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+    assert.equal(await dialog(page).locator('#transfer-title').textContent(), 'Send keepers');
+    await dialog(page)
+      .getByText('The 3 keepers write 3 internal patches, I45 - I47: what the JD-800 holds there now will be replaced.', { exact: true })
+      .waitFor();
+    assert.deepEqual(await replacedRows(page), ['I45', 'I46', 'I47'].map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`));
+    await confirm(page, 'the JD-800 holds all that was sent: 3 patches');
+    assert.deepEqual(await verdicts(page), ['I45', 'I46', 'I47'].map((slot) => `${slot}  www.orvanel.org    taken`));
+
+    // As orvanel-bank merge --at writes them; the rest as it was.
+    const merged = madeBy(folder, (file) => ['merge', file, `${bankFile}:I12`, `${bankFile}:I23`, `${bankFile}:I31`, '--at', 'I45']);
+    assert.deepEqual(
+      (await sentMessages(page)).filter((message) => message.bytes[4] === DT1).flatMap((message) => message.bytes),
+      [...merged],
+    );
+    const I45 = BankAddress + 28 * PatchSize;
+    assert.deepEqual(await holds(page, I45, 3 * PatchSize), written(merged, I45, 3 * PatchSize));
+    assert.deepEqual(await holds(page, BankAddress, 28 * PatchSize), heldBank.slice(0, 28 * PatchSize));
+    assert.deepEqual(await holds(page, I45 + 3 * PatchSize, BankSize - 31 * PatchSize), heldBank.slice(31 * PatchSize));
+
+    // Undo puts back the three it replaced.
+    await dialog(page).getByRole('button', { name: 'Undo' }).click();
+    await confirm(page, 'the JD-800 holds all that was sent: 3 patches');
+    assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
+  test('refuses keepers that do not fit after the slot chosen, and a slot that is none, before anything is asked', async () => {
+    const page = await withKeepers();
+    const problem = page.getByRole('region', { name: 'Keepers' }).getByRole('alert').filter({ hasText: /./ });
+    /** @type {[string, string][]} */
+    const cases = [
+      ['I87', '3 keepers do not fit from I87 to I88, which are 2 slots: choose a first slot from I11 to I86.'],
+      ['I88', '3 keepers do not fit from I88 to I88, which is 1 slot: choose a first slot from I11 to I86.'],
+      ['I19', 'The first slot is one from I11 to I88, as the JD-800 numbers them.'],
+      ['', 'The first slot is one from I11 to I88, as the JD-800 numbers them.'],
+    ];
+    for (const [slot, says] of cases) {
+      await page.getByLabel('First slot').fill(slot);
+      await page.getByLabel('First slot').press('Enter');
+      await problem.getByText(says, { exact: true }).waitFor();
+      assert.equal(await dialog(page).count(), 0, slot);
+    }
+    assert.deepEqual(await sentMessages(page), []);
+    // From I86 they fit, to I88.
+    await page.getByLabel('First slot').fill('i86');
+    await page.getByRole('button', { name: 'Send keepers' }).click();
+    await dialog(page).getByText('The 3 keepers write 3 internal patches, I86 - I88: what the JD-800 holds there now will be replaced.').waitFor();
+    assert.equal(await problem.count(), 0);
+    page.assertNoErrors();
+    await page.context().close();
+  });
+});
+
 test('Back up saves the JD-800\'s memory as a file that check calls valid, and that goes back whole', async () => {
   const page = await pageWithJd800();
   const saved = await downloaded(page, 'Back up');

@@ -165,12 +165,16 @@ interface OrvanelCore {
   patchName(patch: Uint8Array): string;
   /** "I11" for slot 0 up to "I88" for slot 63. */
   slotName(slot: number): string;
+  /** The slot, 0 to 63, of "I11" to "I88" in any case; null for any other text. */
+  slotOf(text: string): number|null;
   /** "1 patch", "64 patches"; `many` "" for `one` and "s". */
   plural(count: number, one: string, many: string): string;
   /** Why this cannot be a patch's name, or "". */
   nameProblem(name: string): string;
   renamed(patch: Uint8Array, name: string): Bytes|null;
   slotsFile(patches: Uint8Array): Bytes|null;
+  /** Whole patches from slot `first` (0 for I11) on, as orvanel-bank merge --at writes them; null where they do not fit. */
+  slotsFileFrom(patches: Uint8Array, first: number): Bytes|null;
   deviceOfUnit(unit: string): number|null;
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
   /** What a patch sounds like: "Kalimba + Syn Saw 2, plucked"; "" for no patch. */

@@ -14,6 +14,7 @@ import {MidiPanel} from './midi_panel.js';
 import {PatchPanel} from './patch_panel.js';
 import {Recipe} from './recipe.js';
 import {SendPanel} from './send.js';
+import {SendKeepersPanel} from './send_keepers.js';
 import {Shared} from './shared.js';
 import {Wire} from './transfer.js';
 
@@ -50,6 +51,7 @@ function showPage(core) {
     wire,
   });
   shared.on('bank', () => send.bankShown(shared.bank !== null));
+  new SendKeepersPanel(core, shared, {send: (outgoing) => send.sendFile(outgoing)});
   new BackupsPanel(core, {backups: send.backups, sendBack: (backup) => send.guarded(() => send.putBack(backup))});
   new MakePanel(core, shared, recipe, {heldProblem: (problem) => breed.say(problem)});
 }
