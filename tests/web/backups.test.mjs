@@ -136,6 +136,11 @@ async function stored(page) {
 /** The rows of the Backups list, the newest first. @param {Page} page */
 const backupRows = (page) => page.getByRole('region', { name: 'Backups' }).getByRole('listitem');
 
+/** Shows the Backups list, hidden until the user first shows it. @param {Page} page */
+async function showBackups(page) {
+  await page.getByRole('region', { name: 'Backups' }).getByRole('button', { name: 'Show' }).click();
+}
+
 /** What a row of the Backups list says, line by line. @param {import('playwright-core').Locator} row */
 const rowWords = (row) => row.locator('p').allTextContents();
 
@@ -182,6 +187,7 @@ test('Undo refuses a kept backup that the core does not find sound, says why as 
     const says = `${first}${count === 1 ? '' : ` (and ${count - 1} more)`}`;
     if (each.says !== undefined) assert.equal(says, each.says, each.name);
     // Listed, saying why it cannot go back, its Send back off.
+    await showBackups(page);
     const row = backupRows(page).first();
     await row.getByText(`Cannot go back: ${says}.`, { exact: true }).waitFor();
     assert.equal(await row.getByRole('button', { name: 'Send back' }).isDisabled(), true, each.name);
@@ -408,6 +414,8 @@ test('ten backups are listed, the newest first, and the first of them goes back 
   const page = await pageWithJd800({ planted });
   const rows = backupRows(page);
   await page.getByRole('region', { name: 'Backups' }).getByText('10 backups, the newest first: Undo puts back the first.').waitFor();
+  assert.equal(await rows.count(), 0);
+  await showBackups(page);
   assert.equal(await rows.count(), 10);
   for (const [index, k] of [
     [0, 10],
@@ -451,6 +459,15 @@ test('ten backups are listed, the newest first, and the first of them goes back 
     'Held 64 patches, I11 Held I11 to I88 Held I88',
     `Replaced by the backup of ${await localTime(page, Taken)}`,
   ]);
+  // In view, the list scrolled back to its top.
+  assert.equal(await page.getByRole('list', { name: 'Backups' }).evaluate((list) => list.scrollTop), 0);
+
+  // Shown as the user left it, the next visit too.
+  await page.reload();
+  await page.locator('html[data-ready="true"]').waitFor();
+  await rows.nth(10).waitFor();
+  await page.getByRole('region', { name: 'Backups' }).getByRole('button', { name: 'Hide' }).click();
+  assert.equal(await rows.count(), 0);
   page.assertNoErrors();
   await page.context().close();
 });
@@ -465,6 +482,7 @@ test('the last 50 backups are kept, and a send cancelled keeps none', async () =
   const page = await pageWithJd800({ planted });
   const rows = backupRows(page);
   await page.getByRole('region', { name: 'Backups' }).getByText('50 backups, the newest first: Undo puts back the first.').waitFor();
+  await showBackups(page);
   assert.deepEqual((await rowWords(rows.last())).slice(1), ['Held 1 patch, I11 Old 1', 'Replaced by bank-1.syx']);
 
   await sendBank(page);

@@ -3,8 +3,13 @@
 // and last) and what replaced it. Send back puts one back, with the same
 // backup first and read-back as a send (send.js's putBack); Save writes it as
 // a file. One that the core does not find sound says why, and does not go.
+// The list is shown or hidden by a button beside the heading, as the user
+// last left it: shown, it takes room that the patch's parameters would have.
 import {backupName} from './backups.js';
 import {byId, download, element} from './dom.js';
+import {store, stored} from './store.js';
+
+const ShownKey = 'orvanel.backups.shown';
 
 /**
  * @typedef {import('./backups.js').Backups} Backups
@@ -21,6 +26,14 @@ export class BackupsPanel {
     this.list = byId('backup-list', HTMLOListElement);
     this.hint = byId('backups-hint', HTMLElement);
     this.status = byId('backups-status', HTMLElement);
+    this.shownButton = byId('backups-shown', HTMLButtonElement);
+    this.section = /** @type {HTMLElement} */ (this.list.closest('section'));
+    this.shown = stored(ShownKey, /** @type {unknown} */ (false)) === true;
+    this.shownButton.addEventListener('click', () => {
+      this.shown = !this.shown;
+      store(ShownKey, this.shown);
+      this.showList();
+    });
     around.backups.onChange(() => this.show());
     this.show();
   }
@@ -31,6 +44,17 @@ export class BackupsPanel {
         'Send bank backs up what it replaces on the JD-800, first: each backup is listed here.' :
         `${this.core.plural(backups.length, 'backup', '')}, the newest first: Undo puts back the first.`;
     this.list.replaceChildren(...backups.map((backup, index) => this.row(backup, index)));
+    // The newest, which has just come, is in view.
+    this.list.scrollTop = 0;
+    this.shownButton.hidden = backups.length === 0;
+    this.showList();
+  }
+
+  showList() {
+    this.list.hidden = !this.shown;
+    this.section.classList.toggle('listing', this.shown && this.list.childElementCount > 0);
+    this.shownButton.textContent = this.shown ? 'Hide' : 'Show';
+    this.shownButton.setAttribute('aria-expanded', String(this.shown));
   }
 
   /** @param {Backup} backup @param {number} index */
