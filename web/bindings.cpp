@@ -306,6 +306,23 @@ val SlotsOf(const val& patches) {
   return ArrayOf(SlotsFile(bytes));
 }
 
+// The slot, 0 to 63, of "I11" to "I88" in any case; null for other text.
+val SlotOf(const std::string& text) {
+  const std::optional<std::size_t> slot = ParsePatchNumber(text);
+  return slot ? val(static_cast<double>(*slot)) : val::null();
+}
+
+// The patches from the slot `first` (0 for I11) on; null where they do not
+// fit before I88 is past.
+val SlotsFromOf(const val& patches, unsigned first) {
+  const std::vector<std::uint8_t> bytes = BytesOf(patches);
+  if (bytes.empty() || bytes.size() % PatchSize != 0 || first >= PatchCount ||
+      bytes.size() / PatchSize > PatchCount - first) {
+    return val::null();
+  }
+  return ArrayOf(SlotsFile(bytes, first));
+}
+
 // The device ID of unit 17..32, or nothing.
 val DeviceOfUnit(const std::string& unit) {
   const std::optional<std::uint8_t> device = ParseDeviceId(unit);
@@ -335,10 +352,12 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("listedRows", &Rows);
   function("patchName", &NameOf);
   function("slotName", &SlotName);
+  function("slotOf", &SlotOf);
   function("plural", &PluralOf);
   function("nameProblem", &NameProblem);
   function("renamed", &Renamed);
   function("slotsFile", &SlotsOf);
+  function("slotsFileFrom", &SlotsFromOf);
   function("deviceOfUnit", &DeviceOfUnit);
   function("auditionBytes", &AuditionBytes);
   function("describe", &Describe);

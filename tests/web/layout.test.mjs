@@ -1,5 +1,6 @@
 // Lists that stay in view: with 64 keepers (and with 3), a damaged bank open
-// and its report of 96 faults (under Details, closed and open), at 390, 1280,
+// and its report of 96 faults (under Details, closed and open), the Backups
+// list shown with 10 backups, at 390, 1280,
 // 1366 and 1920 pixels wide. The bank's list shows at least 8 whole rows at
 // 1280 x 800 and 1366 x 768, and at every width nothing lies over anything
 // else, nothing runs out of its panel or the window, and a click on a star
@@ -27,6 +28,34 @@ const keepers = Array.from({ length: 64 }, (_, i) => ({
   id: `k${i}`,
   from: `I${Math.floor(i / 8) + 1}${(i % 8) + 1} of seed 21`,
 }));
+
+// Backups as the page keeps them, in the browser's storage: 10 of the bank.
+const backups = Array.from({ length: 10 }, (_, i) => ({ taken: Date.UTC(2026, 11, 13, 15, i), before: `bank-${i}.syx`, bytes: [...bank] }));
+
+/** Keeps `records` where the page keeps its backups. @param {import('playwright-core').Page} page @param {object[]} records */
+function plantBackups(page, records) {
+  return page.evaluate(
+    (records) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('orvanel', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('backups', { autoIncrement: true });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const database = request.result;
+          const transaction = database.transaction('backups', 'readwrite');
+          for (const record of records) {
+            transaction.objectStore('backups').add({ ...record, bytes: Uint8Array.from(record.bytes) });
+          }
+          transaction.oncomplete = () => {
+            database.close();
+            resolve(undefined);
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    records,
+  );
+}
 
 const windows = [
   { width: 390, height: 844, rows: 8 },
@@ -86,7 +115,7 @@ function boxes(page) {
       '.bar', '.make', '.midi', 'main', '.lists', '.work', '.panel', '.panel-head', '.history',
       '.keeper-head-tools', '.list-foot', '.report', '.look-head', '.look-head .actions', '.keeper-chosen',
       '.rename', '.keeper-tools', '.compare-bar', '.breed-head', '.breed-body', '.breed-main', '.amount',
-      '.lock-group', 'fieldset', '.held', '.held-add', '.climb-head', '.climb-tools', '.send-tools', '.send-words',
+      '.lock-group', 'fieldset', '.held', '.held-add', '.climb-head', '.climb-tools', '.send-tools', '.send-keepers', '.send-words', '.backups-head', '.backup', '.backup-tools',
     ];
     const overlaps = [];
     const spills = [];
@@ -131,10 +160,14 @@ for (const { width, height, rows } of windows) {
     test(`${width} x ${height}, ${kept} keepers: the bank's list shows ${rows} rows or more, and nothing lies over anything`, async (t) => {
       const page = await openPage(started.browser, started.server.url, { viewport: { width, height } });
       await page.evaluate((planted) => localStorage.setItem('orvanel.keepers', planted), JSON.stringify(keepers.slice(0, kept)));
+      await plantBackups(page, backups);
       await page.reload();
       await page.locator('html[data-ready="true"]').waitFor();
       await openFile(page, { name: 'damaged.syx', buffer: damaged });
       await page.getByText('96 faults: not safe to send', { exact: true }).waitFor();
+      const backupsPanel = page.getByRole('region', { name: 'Backups' });
+      await backupsPanel.getByRole('button', { name: 'Show' }).click();
+      assert.equal(await backupsPanel.getByRole('listitem').count(), 10);
       // A keeper selected, its tools shown; the bank's list where the user looks.
       await page.locator('#keepers li').nth(kept - 1).click();
       await page.locator('#patches').evaluate((list) => list.scrollIntoView({ block: 'nearest' }));

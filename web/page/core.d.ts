@@ -177,12 +177,16 @@ interface OrvanelCore {
   patchName(patch: Uint8Array): string;
   /** "I11" for slot 0 up to "I88" for slot 63. */
   slotName(slot: number): string;
+  /** The slot, 0 to 63, of "I11" to "I88" in any case; null for any other text. */
+  slotOf(text: string): number|null;
   /** "1 patch", "64 patches"; `many` "" for `one` and "s". */
   plural(count: number, one: string, many: string): string;
   /** Why this cannot be a patch's name, or "". */
   nameProblem(name: string): string;
   renamed(patch: Uint8Array, name: string): Bytes|null;
   slotsFile(patches: Uint8Array): Bytes|null;
+  /** Whole patches from slot `first` (0 for I11) on, as orvanel-bank merge --at writes them; null where they do not fit. */
+  slotsFileFrom(patches: Uint8Array, first: number): Bytes|null;
   deviceOfUnit(unit: string): number|null;
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
   /** What a patch sounds like: "Kalimba + Syn Saw 2, plucked"; "" for no patch. */
@@ -197,8 +201,11 @@ interface OrvanelCore {
   backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
-  /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
-  replacements(file: Uint8Array, asker: Asker): Replacement[];
+  /**
+   * Each part `file` replaces, with its name as `asker` had the JD-800 answer ("" with no asker); neighbours of the
+   * same names as one row, "I11 - I88".
+   */
+  replacements(file: Uint8Array, asker: Asker|null): Replacement[];
   /**
    * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
    * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
@@ -209,6 +216,8 @@ interface OrvanelCore {
    * patches and the internal special setup alone; its first fault, and how many more; or "".
    */
   backupProblem(bytes: Uint8Array): string;
+  /** What a backup puts back, by its patches' names: "64 patches, I11 Tinie Piano to I88 Soft Pad 2". */
+  backupHolds(bytes: Uint8Array): string;
   // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
   Transfer: {prototype: Transfer};
   Asker: {

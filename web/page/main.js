@@ -3,6 +3,7 @@
 // banks. The core does every byte; each part of the page is a panel of its
 // own, and this wires them together: what they share (shared.js) and the
 // few calls one makes of another, given as callbacks.
+import {BackupsPanel} from './backups_panel.js';
 import {BankPanel} from './bank.js';
 import {BreedPanel} from './breed.js';
 import {ClimbPanel} from './climb.js';
@@ -14,6 +15,7 @@ import {PatchPanel} from './patch_panel.js';
 import {PlayOnSelect} from './play_on_select.js';
 import {Recipe} from './recipe.js';
 import {SendPanel} from './send.js';
+import {SendKeepersPanel} from './send_keepers.js';
 import {Shared} from './shared.js';
 import {Wire} from './transfer.js';
 
@@ -61,6 +63,8 @@ function showPage(core) {
     patch.linkChanged();
     send.forget('link');
   });
+  new SendKeepersPanel(core, shared, {send: (outgoing) => send.sendFile(outgoing)});
+  new BackupsPanel(core, {backups: send.backups, sendBack: (backup) => send.guarded(() => send.putBack(backup))});
   new MakePanel(core, shared, recipe, {heldProblem: (problem) => breed.say(problem)});
   // The bank this tab showed before a reload, as it was.
   shared.showLast();
