@@ -30,22 +30,11 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
-
 bool StartsCharacter(char c) { return (c & 0xC0) != 0x80; }
 
 // Characters, each of however many UTF-8 bytes.
 std::size_t CharacterCount(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
-}
-
-// "'Solo Switch=OFFFFFFFFFFF...'": the first `count` characters.
-std::string QuotedStartOf(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t seen = 0; end < text.size(); ++end) {
-    if (StartsCharacter(text[end]) && seen++ == count) break;
-  }
-  return end == text.size() ? Quoted(text) : Quoted(std::string(text.substr(0, end)) + "...");
 }
 
 // Lower case, its blanks and hyphens aside: "Solo Switch", "solo-switch" and
