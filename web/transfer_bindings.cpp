@@ -214,6 +214,9 @@ val NewsOf(const SendJob::News& news, const std::string& port) {
     case SendJob::News::Kind::Sent:
       result.set("kind", std::string("sent"));
       result.set("text", SentText(news, port));
+      // How many the JD-800 held already, and did not go.
+      result.set("held", static_cast<double>(news.held));
+      result.set("went", static_cast<double>(news.messages));
       break;
     case SendJob::News::Kind::Verdicts: {
       result.set("kind", std::string("verdicts"));

@@ -131,7 +131,9 @@ describe('Send bank', () => {
     const page = await pageWithJd800({ held: [{ address: BankAddress, bytes: [...nearly] }, held[1]] });
     await sendBank(page);
     await confirm(page, 'the JD-800 holds all that was sent: 64 patches (63 held already, 1 sent)');
-    await dialog(page).getByText('sent 1 of 96 messages (266 bytes) to UM-ONE: the JD-800 held the other 95 already').waitFor();
+    await dialog(page).getByText('What differs from what the JD-800 held went to UM-ONE; now the JD-800 is asked what it holds.', { exact: true }).waitFor();
+    await dialog(page).getByText('Details', { exact: true }).click();
+    await dialog(page).getByText('sent 1 of 96 messages (266 bytes) to UM-ONE: the JD-800 held the other 95 already', { exact: true }).waitFor();
     const lines = await verdicts(page);
     assert.deepEqual(lines.slice(0, 3), ['I11  www.orvanel.org    held already', 'I12  www.orvanel.org    taken', 'I13  www.orvanel.org    held already']);
     assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);

@@ -95,7 +95,14 @@ interface Asker extends Transfer {
   answer(): Bytes;
 }
 
-type SendJobNews =|{kind: 'sent', text: string}|{
+type SendJobNews =|{
+  kind: 'sent';
+  text: string;
+  /** Messages that went, and those the JD-800 held already, which did not. */
+  went: number;
+  held: number
+}
+|{
   kind: 'verdicts';
   verdicts: {where: string, verdict: 'taken'|'not-taken'|'no-answer'|'held', line: string}[]
 }

@@ -331,7 +331,11 @@ export class SendPanel {
       const port = ports.output.name ?? 'the MIDI output';
       // Where nothing reads it back, how it ended says so.
       const next = ports.input === null ? '' : '; now the JD-800 is asked what it holds';
-      this.dialog.sent(`All of it went to ${port}${next}.`, news.text);
+      // Where the backup found some of it held already, that did not go.
+      const said = news.held === 0 ? `All of it went to ${port}${next}.` :
+          news.went === 0           ? `Nothing went to ${port}: the JD-800 held all of it already.` :
+                                      `What differs from what the JD-800 held went to ${port}${next}.`;
+      this.dialog.sent(said, news.text);
     } else if (news.kind === 'verdicts') {
       this.dialog.verdicts(news.verdicts);
     }
