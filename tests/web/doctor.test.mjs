@@ -174,6 +174,8 @@ describe('Test connection', () => {
         assert.equal(await page.getByLabel('Unit number').inputValue(), String(c.unit));
         assert.equal(await page.getByRole('combobox', { name: 'MIDI output' }).locator('option:checked').textContent(), 'UM-ONE');
         await page.reload();
+        // The unit is put back once the page is ready, not before.
+        await page.locator('html[data-ready="true"]').waitFor();
         assert.equal(await page.getByLabel('Unit number').inputValue(), String(c.unit));
       } else {
         assert.equal(await dialog.locator('#doctor-chosen').textContent(), '');
