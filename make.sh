@@ -2,12 +2,12 @@
 # Installs the Debian packages a step needs when they are missing, then runs
 # CMake's presets (CMakePresets.json) for it, each in build/PRESET:
 #   ./make.sh run | install | package | test | check | bench | windows | web
-# `test` runs every stage: release, windows, sanitize, fuzz and web. One
-# stage alone, once its packages are in (the first ./make.sh test puts them
-# all in):
-#   cmake --workflow --preset sanitize   # configure, build and test
-#   ctest --preset sanitize              # its tests again after a build
+# `test` runs every stage: the presets release, windows, sanitize, fuzz and
+# web. One stage alone, once ./make.sh test has put the packages in:
+#   cmake --workflow --preset sanitize   # configure, build and test it
+#   ctest --preset sanitize              # its tests again, after a build
 #   ctest --preset release -L jack       # the tests of one label
+#   ctest --preset release -R BankTool   # the tests whose names match
 set -eu
 cd "$(dirname "$0")"
 
@@ -42,6 +42,11 @@ web_packages="emscripten nodejs cmake ninja-build"
 test_packages="$test_packages $web_packages chromium"
 bench_packages="$bench_packages $web_packages chromium"
 
+# The comment at the top, without its marks.
+usage() {
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+}
+
 # What needs root runs through sudo when this is not root already.
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="sudo"
@@ -68,21 +73,17 @@ install_npm() {
 }
 
 build() {  # PRESET [TARGET...]
-  cmake --preset "$1" >/dev/null
-  if [ $# -gt 1 ]; then
-    preset=$1
-    shift
-    cmake --build --preset "$preset" --target "$@"
-  else
-    cmake --build --preset "$1"
-  fi
+  preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" ${1:+--target} "$@"
 }
 
-# A stage's tests that mostly wait (on JACK, Chromium, Wine) run beside the
-# next build, which keeps the cores busy meanwhile: in a process group of
-# their own, stopped with all they started when the run ends early. Their
-# output goes to build/PRESET.log and is shown when they end; their failure
-# fails the run.
+# A stage's tests that mostly wait (on JACK or Wine) run beside the next
+# builds, which keep the cores busy meanwhile: in a process group of their
+# own, stopped with all they started when the run ends early. Their output
+# goes to build/PRESET.log and is shown when they end; their failure fails
+# the run.
 beside=""
 beside() {  # PRESET
   mkdir -p build
@@ -196,8 +197,11 @@ case "${1:-}" in
     install_missing $windows_packages
     build windows windows_zip
     ;;
+  help | -h | --help)
+    usage
+    ;;
   *)
-    echo "usage: $0 run | install | package | test | check | bench | windows | web" >&2
+    usage >&2
     exit 2
     ;;
 esac
