@@ -14,7 +14,8 @@ function(orvanel_precompile_printing target)
   orvanel_precompile(${target} <iostream> ${ARGN})
 endfunction()
 
-# A test target's files, each of which includes GoogleTest.
+# A test target's files, each of which includes GoogleTest: they take the
+# header that test_support, which every test links, made once for all.
 function(orvanel_precompile_tests target)
-  orvanel_precompile_printing(${target} <gtest/gtest.h> <filesystem> <functional> ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM test_support)
 endfunction()
