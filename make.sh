@@ -170,6 +170,8 @@ case "${1:-}" in
     build/release/bench/core_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true
     bench/bank_tool.sh build/release/orvanel-bank
+    # The climb against today's breeding, with a simulated listener.
+    build/release/bench/climb
     bench/waveform_share.sh build/release/orvanel-bank
     # Writes stopped by a signal at random, with unnamed temporary files and
     # with named ones: none may be left behind.
@@ -183,11 +185,12 @@ case "${1:-}" in
     build windows orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
-    # The page: its size, its start in headless Chromium, and GenerateBank
-    # in WebAssembly against native.
+    # The page: its size, its start in headless Chromium, GenerateBank in
+    # WebAssembly against native, and a climb judged by keys in real time.
     build web page generate_bank_bench virtual_jd800_web
     tests/web/install_tools.sh
     node bench/web.mjs
+    node bench/climb_page.mjs
     ;;
   web)
     install_missing $web_packages

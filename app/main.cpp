@@ -1,6 +1,6 @@
 // Orvanel: one window that writes banks of random JD-800 patches.
 #include "forms/application.h"
-#include "ui/rand1.h"
+#include "ui/main_window.h"
 
 int main(int /*argc*/, char** argv) {
   orvanel::TApplication application(argv[0]);

@@ -1,7 +1,8 @@
 #include "bank/addresses.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "bank/whole_number.h"
 
 namespace orvanel {
 
@@ -24,13 +25,9 @@ std::string FormatRange(AddressRange range) {
 }
 
 std::optional<std::uint8_t> ParseDeviceId(std::string_view text) {
-  unsigned unit = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), unit);
-  if (error != std::errc() || end != text.data() + text.size() || unit < UnitNumber(FirstDeviceId) ||
-      unit > UnitNumber(LastDeviceId)) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(FirstDeviceId + (unit - UnitNumber(FirstDeviceId)));
+  const std::optional<std::uint64_t> unit = ParseWholeNumber(text, UnitNumber(LastDeviceId));
+  if (!unit || *unit < UnitNumber(FirstDeviceId)) return std::nullopt;
+  return static_cast<std::uint8_t>(FirstDeviceId + (*unit - UnitNumber(FirstDeviceId)));
 }
 
 }  // namespace orvanel

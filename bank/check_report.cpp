@@ -4,12 +4,20 @@
 #include <cstdio>
 
 #include "bank/addresses.h"
+#include "bank/patch_image.h"
+#include "bank/sound_description.h"
 #include "bank/words.h"
 
 namespace orvanel {
 namespace {
 
 constexpr std::size_t MaxListedRanges = 16;
+
+// "  I11  Glass Pad          Kalimba + Syn Saw 2, plucked"
+std::string PatchLine(const SysexCheck& check, const CoveredPatch& patch) {
+  return "  " + patch.place.Text() + "  " + patch.name + "  " +
+         SoundDescription(PatchAt(check.Memory(), patch.address));
+}
 
 // "23.1 MB"
 std::string Megabytes(std::uint64_t bytes) {
@@ -38,16 +46,14 @@ void AddAreas(const SysexCheck& check, bool patches, std::vector<std::string>& l
                                                  : Plural(internal_patches, "internal patch", "internal patches")) +
                       listed);
       for (const CoveredPatch& patch : check.CoveredPatches()) {
-        if (patches && patch.address != TemporaryPatchAddress) {
-          lines.push_back("  " + patch.place.Text() + "  " + patch.name);
-        }
+        if (patches && patch.address != TemporaryPatchAddress) lines.push_back(PatchLine(check, patch));
       }
       if (internal_patches != PatchCount) {
         untouched.push_back("the other " + Plural(PatchCount - internal_patches, "internal patch", "internal patches"));
       }
     } else if (&area == &TemporaryPatchArea && use->bytes == area.size) {
       lines.push_back("writes " + std::string(area.name) + listed);
-      if (patches) lines.push_back("  temporary  " + check.CoveredPatches().front().name);
+      if (patches) lines.push_back(PatchLine(check, check.CoveredPatches().front()));
     } else if (use->bytes == area.size) {
       lines.push_back("writes " + std::string(area.name));
     } else {

@@ -14,7 +14,8 @@ namespace orvanel {
 // What the file is and what it writes, area by area in the instrument's
 // words, then its warnings. `size` is the file's, of which the checker may
 // have read less. With `patches`, each patch written is listed under its
-// area on a line of its own that starts with a blank: "  I11  name".
+// area on a line of its own that starts with a blank, with what it sounds
+// like: "  I11  Glass Pad          Kalimba + Syn Saw 2, plucked".
 std::vector<std::string> CheckedLines(const SysexCheck& check, std::uint64_t size, bool patches);
 
 // Each fault as check names it (message, offset, the fault), the first ones,

@@ -14,6 +14,11 @@ namespace orvanel {
 namespace {
 
 constexpr std::size_t FewValues = 12;  // listed whole when a parameter takes no more
+// A setting as show prints it takes about 40 characters: one five times
+// that long is a slip (a paste gone wrong), refused before it is read, and
+// quoted no further than its start.
+constexpr std::size_t MaxSettingCharacters = 200;
+constexpr std::size_t QuotedStart = 24;
 constexpr std::string_view NameOfName = "Patch Name";
 constexpr char ToneLetter[ToneBlockCount] = {'A', 'B', 'C', 'D'};
 
@@ -26,6 +31,22 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
+
+bool StartsCharacter(char c) { return (c & 0xC0) != 0x80; }
+
+// Characters, each of however many UTF-8 bytes.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+}
+
+// "'Solo Switch=OFFFFFFFFFFF...'": the first `count` characters.
+std::string QuotedStartOf(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    if (StartsCharacter(text[end]) && seen++ == count) break;
+  }
+  return end == text.size() ? Quoted(text) : Quoted(std::string(text.substr(0, end)) + "...");
+}
 
 // Lower case, its blanks and hyphens aside: "Solo Switch", "solo-switch" and
 // "SOLOSWITCH" are one name.
@@ -197,6 +218,9 @@ bool IsNumber(std::string_view text) {
 // "6.0Hz" and "6.0"; "72 EP Hard" to "72"; "12" to "+12"; "+" to "+".
 bool Answers(std::string_view shown, std::string_view value) {
   value = Trimmed(value);
+  // Compact takes out at most one blank after each digit: a value more than
+  // twice as long as `shown` is none of its forms, and costs nothing more.
+  if (value.size() > 2 * shown.size() + 2) return false;
   if (value.size() > 1 && value[0] == '+' && value[1] >= '0' && value[1] <= '9') value.remove_prefix(1);
   if (SameLetters(Compact(shown), Compact(value))) return true;
   const std::size_t blank = shown.find(' ');
@@ -275,6 +299,10 @@ PatchSettings ReadSettings(std::span<const std::string> texts) {
   PatchSettings settings;
   std::vector<Asked> asked;
   for (const std::string& text : texts) {
+    if (const std::size_t count = CharacterCount(text); count > MaxSettingCharacters) {
+      throw SettingError("a setting has at most " + std::to_string(MaxSettingCharacters) + " characters, and " +
+                         QuotedStartOf(text, QuotedStart) + " has " + std::to_string(count));
+    }
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) {
       throw SettingError(Quoted(text) +

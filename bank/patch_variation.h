@@ -57,10 +57,10 @@ class PatchVariation {
   void FromPatches(std::span<const PatchImage> parents, Bank& bank) const;
   // Patch k of `bank` a variation of patch k of `source`, k = 1..64 in order.
   void FromBank(const Bank& source, Bank& bank) const;
+  // `child` as a variation of `parent`: one draw for each byte that moves.
+  void Vary(const PatchImage& parent, Patch child) const;
 
  private:
-  // `child` as a variation of `parent`.
-  void Vary(const PatchImage& parent, Patch child) const;
 
   // Where a byte of some maximum may go from each old value, worked out once,
   // so that a variation costs little more than a fresh patch.

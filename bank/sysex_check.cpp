@@ -334,4 +334,11 @@ void SysexCheck::CheckRules() {
   }
 }
 
+SysexCheck CheckBytes(std::span<const std::uint8_t> bytes) {
+  SysexCheck check(false);
+  check.Feed(bytes);
+  check.Finish();
+  return check;
+}
+
 }  // namespace orvanel

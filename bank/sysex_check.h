@@ -120,7 +120,7 @@ class SysexCheck {
   bool past_address_space_ = false;
   bool broken_byte_ = false;  // a byte that is no 7-bit data: its checksum cannot be judged
   std::vector<std::pair<std::uint32_t, AddressSpace::Byte>> overwritten_;  // what it wrote over, to undo
-  std::vector<CheckFault> message_faults_;  // said once it ends
+  std::vector<CheckFault> message_faults_;                                 // said once it ends
 
   // A bit an address, made when the first is written again.
   std::vector<std::uint64_t> repeated_;
@@ -138,5 +138,9 @@ class SysexCheck {
   std::vector<CoveredPatch> covered_patches_;
   std::size_t patches_outside_rules_ = 0;
 };
+
+// `bytes`, a whole file in memory, checked: fed at once and finished, its
+// rules not held.
+SysexCheck CheckBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace orvanel

@@ -1,17 +1,18 @@
 // The bank core's costs: filling a bank, writing it, and the floor that the
 // writer cannot beat, the same 288 write calls of bytes made ready beforehand.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "bank/patch_listing.h"
 #include "bank/patch_number.h"
 #include "bank/patch_randomizer.h"
+#include "bank/patch_settings.h"
 #include "bank/patch_variation.h"
 #include "bank/sysex_check.h"
 #include "bank/sysex_writer.h"
@@ -137,6 +138,22 @@ void BM_ListBankTsv(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ListBankTsv)->Unit(benchmark::kMicrosecond);
+
+// A --set, or a line of the page's Values held, whose name is no
+// parameter's, of the length given: refused with the nearest names, the
+// longest that is read, and a megabyte refused by its length.
+void BM_RefuseMistypedSetting(benchmark::State& state) {
+  const std::vector<std::string> texts = {std::string(static_cast<std::size_t>(state.range(0)), 'x') + "=1"};
+  for (auto _ : state) {
+    try {
+      ReadSettings(texts);
+      state.SkipWithError("taken");
+    } catch (const SettingError& error) {
+      benchmark::DoNotOptimize(error.what());
+    }
+  }
+}
+BENCHMARK(BM_RefuseMistypedSetting)->ArgName("length")->Arg(12)->Arg(198)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvanel

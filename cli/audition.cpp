@@ -60,14 +60,12 @@ int Run(const Arguments& arguments, Session& session) {
     std::cout << "seed " << used << std::endl;
   }
 
-  std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch, device.value_or(DeviceId));
+  const std::vector<std::uint8_t> bytes = Dt1Messages(TemporaryPatchAddress, patch);
   InstrumentPorts ports(session, PortKind::Output, arguments.Value(PortOption),
                         verify ? OtherPort::Required : OtherPort::Unwanted, arguments.Value(InPortOption),
                         InPortOption.name);
   const std::unique_ptr<PortLink> link = ports.Connect("audition");
-  std::optional<ReadBack> read_back;
-  if (verify) read_back = ReadBack{device.value_or(DeviceId), false};
-  SendJob job(std::move(bytes), DefaultInterval, read_back);
+  SendJob job(bytes, {.device = device, .verify = verify});
   RunSendJob(job, *link, ports.Output(), session, false);
   return ExitOk;
 }

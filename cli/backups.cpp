@@ -6,8 +6,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "bank/whole_number.h"
 #include "cli/command_error.h"
+#include "cli/options.h"
+#include "cli/sysex_file.h"
 #include "cli/tool_file.h"
+#include "midi/backup.h"
+#include "runtime/data_folder.h"
+#include "runtime/file_lock.h"
 
 namespace orvanel {
 namespace {
@@ -21,53 +27,184 @@ std::string ToUtf8(const fs::path& path) {
   return {text.begin(), text.end()};
 }
 
-// "2026-12-13_10-15-42": the local time, as people read it and names sort.
+fs::path FolderIn(const std::string& data_folder) { return FromUtf8(data_folder) / "backups"; }
+
+constexpr int NumberDigits = 6;
+// The date and time in a backup's name: '0' stands for a digit.
+constexpr std::string_view StampForm = "0000-00-00_00-00-00";
+
+// "2026-12-13_10-15-42": the local time, as people read it.
 std::string TimeName() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char text[32];
   // No thread of the program's but this one reads the time.
-  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
-  return text;
+  return BackupStamp(*std::localtime(&now));
 }
 
-// Every backup, oldest first.
-std::vector<fs::path> Backups(const fs::path& folder) {
-  std::vector<fs::path> backups;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path().extension() == ".syx" && entry.is_regular_file(error)) backups.push_back(entry.path());
+bool IsStamp(std::string_view text) {
+  if (text.size() != StampForm.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (StampForm[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != StampForm[i]) return false;
   }
-  std::sort(backups.begin(), backups.end());
+  return true;
+}
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where a backup stands among the others, oldest first.
+struct Place {
+  bool numbered;
+  std::uint64_t number;  // of a numbered one
+  std::string stamp;     // before numbering: the time, then how many were taken in that second, 1 for the first
+  std::uint64_t again;
+
+  auto operator<=>(const Place&) const = default;
+};
+
+// The place of a backup named `name`; nothing for a file that is none.
+std::optional<Place> PlaceOf(std::string_view name) {
+  if (!name.ends_with(".syx")) return std::nullopt;
+  name.remove_suffix(4);
+  // Before numbering: "2026-12-13_10-15-42", "2026-12-13_10-15-42_2".
+  if (IsStamp(name.substr(0, StampForm.size()))) {
+    const std::string_view again = name.substr(StampForm.size());
+    if (again.empty()) return Place{false, 0, std::string(name), 1};
+    if (!again.starts_with('_') || !IsNumber(again.substr(1))) return std::nullopt;
+    const std::optional<std::uint64_t> number = ParseWholeNumber(again.substr(1));
+    if (!number) return std::nullopt;
+    return Place{false, 0, std::string(name.substr(0, StampForm.size())), *number};
+  }
+  // "000042_2026-12-13_10-15-42".
+  const std::size_t underscore = name.find('_');
+  if (underscore == std::string_view::npos || underscore < NumberDigits) return std::nullopt;
+  const std::string_view number_text = name.substr(0, underscore);
+  const std::string_view stamp = name.substr(underscore + 1);
+  if (!IsNumber(number_text) || !IsStamp(stamp)) return std::nullopt;
+  const std::optional<std::uint64_t> number = ParseWholeNumber(number_text);
+  if (!number) return std::nullopt;
+  return Place{true, *number, {}, 0};
+}
+
+struct Backup {
+  Place place;
+  fs::path path;
+};
+
+// Every backup in `folder`, oldest first; a fault where the folder is there
+// and cannot be read.
+std::vector<Backup> Backups(const fs::path& folder) {
+  std::vector<Backup> backups;
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::not_found) return backups;
+  if (error) throw FaultError(ToUtf8(folder) + ": " + error.message());
+  if (status.type() != fs::file_type::directory) {
+    throw FaultError(ToUtf8(folder) + ": is no folder, and the backups are kept in a folder of that name");
+  }
+  fs::directory_iterator entries(folder, error);
+  if (error) throw FaultError(ToUtf8(folder) + ": " + error.message());
+  for (const fs::directory_entry& entry : entries) {
+    const std::optional<Place> place = PlaceOf(ToUtf8(entry.path().filename()));
+    std::error_code type_error;
+    if (place && entry.is_regular_file(type_error)) backups.push_back({*place, entry.path()});
+  }
+  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.place < b.place; });
   return backups;
 }
 
-}  // namespace
+std::string Numbered(std::uint64_t number) {
+  std::string text = std::to_string(number);
+  if (text.size() < NumberDigits) text.insert(0, NumberDigits - text.size(), '0');
+  return text;
+}
 
-std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes) {
+constexpr std::string_view NothingSent = "; nothing sent: --no-backup sends without a backup";
+
+// The backups folder, made where it is not there; the fault that keeps a
+// backup from being kept there, as what is wrong with it.
+fs::path ReadyFolder(const std::optional<std::string>& data_folder) {
   if (!data_folder) {
     throw FaultError(
         "the system names no data folder to keep a backup in: nothing sent; --no-backup sends without one");
   }
-  const fs::path folder = FromUtf8(*data_folder) / "backups";
+  const fs::path folder = FolderIn(*data_folder);
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error)
-    throw FaultError(ToUtf8(folder) + ": " + error.message() + "; nothing sent: --no-backup sends without a backup");
-  // Two sends within a second: the second's name sorts after the first's.
-  const std::string name = TimeName();
-  std::string path = ToUtf8(folder / (name + ".syx"));
-  for (int again = 2; Exists(path); ++again) path = ToUtf8(folder / (name + "_" + std::to_string(again) + ".syx"));
-  WriteToolFile(path, bytes, false);
-  std::vector<fs::path> backups = Backups(folder);
-  for (std::size_t i = 0; i + KeptBackups < backups.size(); ++i) fs::remove(backups[i], error);
-  return path;
+  try {
+    // A file under its name, say, or a loop of links: in its own words.
+    Backups(folder);
+  } catch (const CommandError& failure) {
+    throw FaultError(failure.what() + std::string(NothingSent));
+  }
+  if (error) throw FaultError(ToUtf8(folder) + ": " + error.message() + std::string(NothingSent));
+  return folder;
+}
+
+}  // namespace
+
+void ReadyBackups(const std::optional<std::string>& data_folder) { ReadyFolder(data_folder); }
+
+std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes) {
+  const fs::path folder = ReadyFolder(data_folder);
+  try {
+    // One number for each backup, however many sends begin at once.
+    const std::unique_ptr<FileLock> lock = LockToolFile(ToUtf8(folder));
+    const std::vector<Backup> backups = Backups(folder);
+    std::uint64_t number = 1;
+    for (const Backup& backup : backups) {
+      if (backup.place.numbered) number = std::max(number, backup.place.number + 1);
+    }
+    const std::string path = ToUtf8(folder / (Numbered(number) + "_" + TimeName() + ".syx"));
+    WriteToolFile(path, bytes, false);
+    return path;
+  } catch (const CommandError& failure) {
+    throw FaultError(failure.what() + std::string(NothingSent));
+  }
+}
+
+void DropBackup(const std::string& path) {
+  std::error_code error;
+  fs::remove(FromUtf8(path), error);
+}
+
+void PruneBackups(const std::optional<std::string>& data_folder) {
+  if (!data_folder) return;
+  const fs::path folder = FolderIn(*data_folder);
+  try {
+    const std::unique_ptr<FileLock> lock = LockToolFile(ToUtf8(folder));
+    const std::vector<Backup> backups = Backups(folder);
+    std::error_code error;
+    for (std::size_t i = 0; i + KeptBackups < backups.size(); ++i) fs::remove(backups[i].path, error);
+  } catch (const CommandError&) {
+    // What the send did stands; the next backup that is kept prunes them.
+  }
 }
 
 std::optional<std::string> LatestBackup(const std::optional<std::string>& data_folder) {
   if (!data_folder) return std::nullopt;
-  const std::vector<fs::path> backups = Backups(FromUtf8(*data_folder) / "backups");
+  const std::vector<Backup> backups = Backups(FolderIn(*data_folder));
   if (backups.empty()) return std::nullopt;
-  return ToUtf8(backups.back());
+  return ToUtf8(backups.back().path);
+}
+
+std::string BackupsHelp() {
+  return "Backups: send and undo first back up all they replace on the JD-800, into " + DataFolderWhere("backups") +
+         ": set " + std::string(DataFolderVariable()) + " to keep them elsewhere. The last " +
+         std::to_string(KeptBackups) + " stay, numbered in the order they were taken; undo puts back the latest.";
+}
+
+void CheckBackupFile(const std::string& path) {
+  constexpr std::size_t ListedFaults = 5;
+  SysexCheck reading(false);
+  std::vector<std::uint8_t> bytes;
+  ReadInto(path, reading, &bytes);
+  const std::vector<std::string> faults = KeptBackupFaults(bytes);
+  if (faults.empty()) return;
+  std::string text = path + ": no backup that a send takes (" + std::to_string(faults.size()) +
+                     (faults.size() == 1 ? " fault" : " faults") + "); nothing goes out:";
+  for (std::size_t i = 0; i < std::min(ListedFaults, faults.size()); ++i) text += "\n  " + faults[i];
+  throw FaultError(text);
 }
 
 }  // namespace orvanel

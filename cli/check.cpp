@@ -23,6 +23,8 @@ void Report(const std::string& path, std::uint64_t size, const SysexCheck& check
   for (const std::string& line : CheckedLines(check, size, true)) {
     // A patch listed under its area, indented, has no name of the file before it.
     std::cout << (line.starts_with(' ') ? "" : path + ": ") << line << "\n";
+    // Said now, while errno holds the reason: a bank's listing fills a buffer.
+    if (!std::cout) throw OutputError();
   }
   for (const std::string& line : FaultLines(check)) std::cout << path << ": " << line << "\n";
   if (rules) {

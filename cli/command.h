@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -33,6 +34,8 @@ struct Command {
   // Returns the exit code of a command that ends as it should (ExitFaults
   // for check's files with faults); throws CommandError when it cannot.
   int (*run)(const Arguments& arguments, Session& session);
+  // What its help says after the options, if anything: a paragraph.
+  std::string (*more)() = nullptr;
 };
 
 }  // namespace orvanel

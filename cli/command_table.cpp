@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "bank/nearest.h"
+#include "cli/backups.h"
 
 namespace orvanel {
 
 // Each defined with its command, in cli/NAME.cpp.
 extern const Command GenerateCommand;
+extern const Command ClimbCommand;
 extern const Command CheckCommand;
 extern const Command ShowCommand;
 extern const Command ExtractCommand;
@@ -24,9 +26,9 @@ extern const Command ExportCommand;
 
 namespace {
 
-constexpr std::array<const Command*, 12> Table = {
-    &GenerateCommand, &CheckCommand, &ShowCommand,     &ExtractCommand, &MergeCommand, &NameCommand,
-    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,  &ExportCommand,
+constexpr std::array<const Command*, 13> Table = {
+    &GenerateCommand, &ClimbCommand, &CheckCommand,    &ShowCommand,    &ExtractCommand, &MergeCommand,  &NameCommand,
+    &PortsCommand,    &SendCommand,  &AuditionCommand, &ReceiveCommand, &UndoCommand,    &ExportCommand,
 };
 
 constexpr std::string_view ExitCodes =
@@ -47,6 +49,23 @@ void AppendUsage(std::string& out, const Command& command, bool& first) {
     if (end == forms.size()) return;
     forms.remove_prefix(end + 1);
   }
+}
+
+// `text` in lines of at most 80 characters, broken at blanks.
+std::string Wrapped(const std::string& text) {
+  constexpr std::size_t Width = 80;
+  std::string out;
+  std::size_t line_start = 0;
+  std::size_t word = 0;
+  while (word < text.size()) {
+    std::size_t end = text.find(' ', word);
+    if (end == std::string::npos) end = text.size();
+    if (word != 0) out += out.size() - line_start + 1 + (end - word) > Width ? '\n' : ' ';
+    if (out.back() == '\n') line_start = out.size();
+    out.append(text, word, end - word);
+    word = end + 1;
+  }
+  return out + "\n";
 }
 
 std::string OptionForm(const Option& option) {
@@ -89,6 +108,7 @@ std::string HelpText() {
     out.append(command->summary).append("\n");
   }
   out += "\norvanel-bank COMMAND --help explains the command's options.\n\n";
+  out += Wrapped(BackupsHelp()) + "\n";
   out += ExitCodes;
   return out;
 }
@@ -105,6 +125,8 @@ std::string CommandHelpText(const Command& command) {
     const std::string form = OptionForm(*option);
     out.append("  ").append(form).append(width + 2 - form.size(), ' ').append(option->help).append("\n");
   }
+  // Appended, not added: g++ 12 warns wrongly of overflow in "\n" + string.
+  if (command.more != nullptr) out.append("\n").append(Wrapped(command.more()));
   out += "\n";
   out += ExitCodes;
   return out;

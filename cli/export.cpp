@@ -24,11 +24,13 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::string& path = arguments.plain[0];
   const std::string& out_path = arguments.plain[1];
 
+  // Made, and OUT.mid locked, before FILE is read.
+  ToolFile written(out_path, arguments.Has(ForceMidiOption));
   const CheckedFile file = ReadValidFile(path);
   const std::vector<std::uint8_t> bytes = Dt1OfAtMost256(file.bytes);
   const std::vector<SysexMessage> messages = SplitMessages(bytes);
   const std::vector<Microseconds> departures = Departures(messages, interval);
-  WriteToolFile(out_path, StandardMidiFile(messages, departures), arguments.Has(ForceMidiOption));
+  written.Write(StandardMidiFile(messages, departures));
   std::cout << out_path << ": " << messages.size() << " SysEx events over " << SecondsText(departures.back()) << "\n";
   return ExitOk;
 }

@@ -27,6 +27,8 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   const std::optional<std::uint8_t> device_id = ReadDeviceId(arguments, WrittenDeviceIdOption);
   const std::optional<std::string> name = ReadPatchName(arguments);
 
+  // Made, and OUT locked, before FILE is read, which may be OUT.
+  ToolFile written(out, arguments.Has(ForceOption));
   const PatchFile file = ReadPatchFile(path);
   const FilePatch& patch = file.Patch(place);
   const PatchFile* const files[] = {&file};
@@ -34,7 +36,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   PatchImage image = patch.image;
   if (name) SetPatchName(image, *name);
   const PatchPlace destination = to ? PatchPlace::Slot(*to) : PatchPlace::Temporary();
-  WriteToolFile(out, Dt1Messages(destination.Address(), image, device), arguments.Has(ForceOption));
+  written.Write(Dt1Messages(destination.Address(), image, device));
   std::cout << destination.Text() << "  " << ShownPatchName(image) << "  from " << path << ":" << patch.place.Text()
             << "\n";
   return ExitOk;

@@ -14,6 +14,7 @@
 #include "cli/patch_settings.h"
 #include "cli/patch_source.h"
 #include "cli/tool_file.h"
+#include "cli/variation_options.h"
 #include "runtime/random.h"
 
 namespace orvanel {
@@ -40,36 +41,6 @@ constexpr Option SetOption{
     true};
 constexpr const Option* Options[] = {&SeedOption, &SetOption, &FromOption, &AmountOption, &KeepOption, &ForceOption};
 
-unsigned ReadAmount(const Arguments& arguments) {
-  const std::string value = *arguments.Value(AmountOption);
-  std::string_view text = value;
-  if (text.ends_with('%')) text.remove_suffix(1);
-  const std::optional<std::uint64_t> amount = ParseWholeNumber(text, MaxAmount);
-  if (!amount) throw BadValue(AmountOption);
-  return static_cast<unsigned>(*amount);
-}
-
-// Every --keep: names separated by commas, each a group or a tone letter.
-PatchLocks ReadLocks(const Arguments& arguments) {
-  PatchLocks locks;
-  for (const std::string& value : arguments.Values(KeepOption)) {
-    const std::string_view text = value;
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t comma = std::min(text.find(',', start), text.size());
-      const std::string_view name = text.substr(start, comma - start);
-      const std::optional<PatchLocks> bytes = LockedBytes(name);
-      if (!bytes) {
-        std::string valid;
-        for (const std::string_view lock : LockNames()) valid += (valid.empty() ? "" : ", ") + std::string(lock);
-        throw UsageError("--keep: no lock is called '" + std::string(name) + "'; the locks are " + valid);
-      }
-      locks |= *bytes;
-      start = comma + 1;
-    }
-  }
-  return locks;
-}
-
 // Patch k of the source bank's slots, k = 1..64.
 Bank BankOf(const PatchFile& file) {
   Bank bank{};
@@ -91,11 +62,11 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   if (from && !arguments.Has(AmountOption)) throw UsageError("generate --from needs --amount PERCENT");
   const PatchSettings settings = ReadSetOptions(arguments.Values(SetOption));
   std::optional<PatchVariation> variation;
+  if (from) variation.emplace(ReadAmount(arguments, AmountOption), ReadLocks(arguments, KeepOption));
+  // Made, and FILE locked, before the source is read, which may be FILE.
+  ToolFile file(path, arguments.Has(ForceOption));
   std::optional<Source> source;
-  if (from) {
-    variation.emplace(ReadAmount(arguments), ReadLocks(arguments));
-    source = ReadSource(*from, true);
-  }
+  if (from) source = ReadSource(*from, true);
 
   const std::uint64_t used = seed.value_or(ClockSeed());
   Bank bank{};
@@ -121,7 +92,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
     const PatchFile* const files[] = {&source->file};
     device = DeviceIdOf(files, std::nullopt, nullptr);
   }
-  WriteToolFile(path, Dt1Messages(BankBaseAddress, bank, device), arguments.Has(ForceOption));
+  file.Write(Dt1Messages(BankBaseAddress, bank, device));
   std::cout << "seed " << used << std::endl;
   // The bank is written; its seed must not be lost with the output.
   if (!std::cout)

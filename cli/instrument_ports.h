@@ -1,7 +1,10 @@
-// The ports of the interface the JD-800 hangs on: the one the command is
-// about (--port, for send the output, for receive the input) and, where the
-// transfer wants it, the other of the same interface (or the one named),
-// opened together as one link.
+// The ports of the interface the JD-800 hangs on, as a MIDI command takes
+// them: the one the command is about (--port, for send the output, for
+// receive the input: the one it names, the only one, or the one a person at
+// the terminal chooses) and, where the transfer wants it, the other of the
+// same interface (or the one named), opened together as one link. What
+// --port names is midi/port_choice's; the MIDI systems and their ports,
+// midi/midi_backend's; the `ports` command that lists them, cli/ports.cpp.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 
 #include "bank/dt1_message.h"
 #include "bank/patch_number.h"
+#include "bank/words.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/patch_source.h"
@@ -82,6 +83,10 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   }
   const std::optional<std::uint8_t> device_id = ReadDeviceId(arguments, WrittenDeviceIdOption);
 
+  // Made, and OUT locked, before anything is read: what OUT holds is read
+  // under the lock, so that what another orvanel-bank adds meanwhile is kept.
+  // What is no file to write (a FIFO, a terminal) is refused before it is read.
+  ToolFile file(out, append || arguments.Has(ForceOption));
   std::optional<Kept> kept;
   if (append && Exists(out)) {
     kept = ReadKept(out);
@@ -89,7 +94,14 @@ int Run(const Arguments& arguments, Session& /*session*/) {
       throw UsageError("merge: " + out + " holds I88, the last slot: nothing fits after it");
     if (sources.size() > PatchCount - kept->next) throw NoRoom(sources.size(), kept->next);
     const auto& ids = kept->file.device_ids;
-    if (device_id && !ids.empty() && (ids.size() > 1 || ids.front() != *device_id)) {
+    if (ids.size() > 1) {
+      std::vector<std::string> units;
+      for (const std::uint8_t id : ids) units.push_back(std::to_string(UnitNumber(id)));
+      throw UsageError("merge: " + out + " is for units " + Listed(units) +
+                       ", and --append keeps all it holds: add to a file for one unit (merge --device-id N writes "
+                       "its patches into one)");
+    }
+    if (device_id && !ids.empty() && ids.front() != *device_id) {
       throw UsageError("merge: " + out + " is for unit " + std::to_string(UnitNumber(ids.front())) +
                        ", and --append keeps it so: --device-id would make it a file for two units");
     }
@@ -121,7 +133,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
     const std::vector<std::uint8_t> added = Dt1Messages(SlotAddress(at), run, device);
     bytes.insert(bytes.end(), added.begin(), added.end());
   }
-  WriteToolFile(out, bytes, arguments.Has(ForceOption) || kept.has_value());
+  file.Write(bytes);
   for (std::size_t i = 0; i < sources.size(); ++i) {
     std::cout << PatchNumber(at + i) << "  " << ShownPatchName(patches[i]) << "  from " << sources[i] << "\n";
   }

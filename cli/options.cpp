@@ -1,12 +1,12 @@
 #include "cli/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "bank/addresses.h"
 #include "bank/patch_name.h"
 #include "bank/patch_number.h"
+#include "bank/whole_number.h"
 #include "midi/sysex_messages.h"
 
 namespace orvanel {
@@ -17,13 +17,6 @@ constexpr std::uint64_t DefaultTimeoutSeconds = 10;
 constexpr std::uint64_t MaxTimeoutSeconds = 3600;
 
 }  // namespace
-
-std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max) {
-  std::uint64_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number > max) return std::nullopt;
-  return number;
-}
 
 std::optional<std::uint64_t> ReadSeed(const Arguments& arguments) {
   const std::optional<std::string> text = arguments.Value(SeedOption);

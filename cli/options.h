@@ -42,9 +42,19 @@ inline constexpr Option PortOption{"--port", "P", "a port's number in orvanel-ba
                                    "the MIDI port: its number in orvanel-bank ports, or a part of its name "
                                    "(default: the only one; with several, asked)"};
 
+// --in-port as audition takes it, and as send and undo do: one option under
+// three rows, so that Has and Value ask of all.
 inline constexpr Option InPortOption{"--in-port", "P", "a port's number in orvanel-bank ports, or a part of its name",
                                      "with --verify: the MIDI input to read back through (default: the one of the "
                                      "output's interface)"};
+inline constexpr Option SendInPortOption{"--in-port", "P",
+                                         "a port's number in orvanel-bank ports, or a part of its name",
+                                         "the MIDI input that the backup and --verify read through (default: the "
+                                         "one of the output's interface)"};
+inline constexpr Option UndoInPortOption{"--in-port", "P",
+                                         "a port's number in orvanel-bank ports, or a part of its name",
+                                         "the MIDI input that the backup and the reading back read through "
+                                         "(default: the one of the output's interface)"};
 inline constexpr Option VerifyOption{"--verify", "", "",
                                      "then read back what the JD-800 holds and say of each patch whether it took "
                                      "(default: send alone)"};
@@ -57,6 +67,7 @@ inline constexpr Option NoBackupOption{"--no-backup", "", "",
                                        "first, through the input beside the output, and keep it)"};
 inline constexpr Option RetryOption{"--retry", "", "",
                                     "with --verify: send once more what did not take, and read it back again"};
+inline constexpr Option UndoRetryOption{"--retry", "", "", "send once more what did not take, and read it back again"};
 
 inline constexpr Option IntervalOption{"--interval", "MS", "whole milliseconds from 0 to 60000",
                                        "the pause after each message, 0 to 60000 ms, on top of its wire time "
@@ -85,8 +96,5 @@ std::optional<std::string> ReadPatchName(const Arguments& arguments);
 inline constexpr Option TimeoutOption{"--timeout", "S", "whole seconds from 1 to 3600",
                                       "end after S seconds with no message, 1 to 3600 (default: 10 s)"};
 std::chrono::seconds ReadTimeout(const Arguments& arguments);
-
-// A whole number in decimal and nothing more, up to `max`; nothing otherwise.
-std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t max = UINT64_MAX);
 
 }  // namespace orvanel

@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/command_error.h"
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 
 namespace orvanel {
 namespace {

@@ -1,12 +1,12 @@
 // orvanel-bank receive: the JD-800's memory, from a bulk dump started on the
 // instrument or on request, written whole to a file.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "cli/command.h"
 #include "cli/instrument_ports.h"
 #include "cli/options.h"
@@ -15,6 +15,7 @@
 #include "midi/asker.h"
 #include "midi/dump_receiver.h"
 #include "midi/received_dump.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfer_words.h"
 
 namespace orvanel {
@@ -35,21 +36,6 @@ const std::vector<AddressRange> Backup = {
     {InternalPatchesArea.first, InternalPatchesArea.End() - 1},
 };
 
-// "the internal special setup and the whole internal bank": what the kept
-// messages write, area by area.
-std::string WhatCame(const SysexCheck& check) {
-  std::string text;
-  for (const AreaWritten& area : check.AreasWritten()) {
-    const bool whole = area.bytes == area.area->size;
-    const std::string name(area.area->name);
-    const std::string what = area.area == &InternalPatchesArea && whole ? "the whole internal bank"
-                             : whole                                    ? name
-                                                                        : "part of " + name;
-    text += (text.empty() ? "" : " and ") + what;
-  }
-  return text;
-}
-
 int Run(const Arguments& arguments, Session& session) {
   const std::string& path = arguments.plain.front();
   const MidiTime timeout = ReadTimeout(arguments);
@@ -61,7 +47,6 @@ int Run(const Arguments& arguments, Session& session) {
   // dump that would be lost: the temporary file is made.
   ToolFile file(path, force);
 
-  Heard end = Heard::All;
   std::string port_text;
   std::optional<Asker> asker;
   std::optional<DumpReceiver> receiver;
@@ -73,39 +58,33 @@ int Run(const Arguments& arguments, Session& session) {
     const std::unique_ptr<PortLink> link = ports.Connect("receive");
     if (request) {
       std::cerr << "Asking the JD-800 for its memory through " << PortText(ports.Output()) << " (Ctrl-C stops).\n";
-      asker.emplace(Asking{Backup, device, timeout, timeout});
+      asker.emplace(AskerSettings{Backup, device, timeout, timeout});
       RunListening(*asker, *link, session, [&] { return ProgressText(asker->Answer(), Backup); });
-      end = asker->Ending();
-      if (end == Heard::Refused) throw FaultError(asker->Refusal());
     } else {
       std::cerr << "Waiting for a bulk dump from " << port_text << ": start it on the JD-800 (Ctrl-C stops).\n";
       receiver.emplace(timeout);
       RunListening(*receiver, *link, session, [&] { return ProgressText(receiver->Dump(), {}); });
-      end = receiver->Ending();
     }
   }
+  const Outcome end = asker ? asker->Ending() : receiver->Ending();
+  const std::string ended =
+      asker ? EndText(*asker, CommandLineWords, port_text, "") : EndText(*receiver, CommandLineWords, port_text);
+  if (end == Outcome::Refused) throw FaultError(ended);
   const ReceivedDump& dump = asker ? asker->Answer() : receiver->Dump();
 
   for (const std::string& line : dump.Ignored()) Note("ignored " + line);
-  if (end == Heard::Short)
-    Note("nothing more came for " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) +
-         " s");
-  if (end == Heard::PortGone) Note(port_text + " has gone");
-  if (end == Heard::Interrupted) Note("stopped by Ctrl-C");
-  if (end == Heard::Nothing) throw FaultError(NoAnswerText(device) + " " + path + " is not written");
+  if (end == Outcome::NoAnswer) throw FaultError(ended + " " + path + " is not written");
+  if (!ended.empty()) Note(ended);
   if (dump.KeptMessages() == 0) throw FaultError("nothing came from a JD-800; " + path + " is not written");
   // An answer asked for again in parts is written as it would have come whole.
   const std::vector<std::uint8_t> kept = request ? dump.KeptInAddressOrder() : dump.Kept();
   file.Write(kept);
-  const std::string received = std::to_string(std::count(kept.begin(), kept.end(), SysexEnd)) + " messages";
-  SysexCheck check(false);
-  check.Feed(kept);
-  check.Finish();
+  const SysexCheck check = CheckBytes(kept);
   // A special setup cut short would be as faulty a backup as a bank.
   const std::uint32_t setup_bytes = check.Memory().CountWritten(InternalSpecialSetupArea.first, SpecialSetupSize);
   const bool setup_cut = setup_bytes != 0 && setup_bytes != SpecialSetupSize;
-  if (end == Heard::All && !setup_cut) {
-    std::cout << path << ": " << WhatCame(check) << ", " << received << "\n";
+  if (end == Outcome::Done && !setup_cut) {
+    std::cout << path << ": " << ReceivedText(kept) << "\n";
     return ExitOk;
   }
   for (const AddressRange& gap : dump.MissingFromBank()) {
@@ -116,7 +95,8 @@ int Run(const Arguments& arguments, Session& session) {
     Note(path + ": " + std::to_string(setup_bytes) + " of the internal special setup's " +
          std::to_string(SpecialSetupSize) + " bytes came");
   }
-  throw FaultError(path + ": incomplete, written with the " + received + " that came");
+  throw FaultError(path + ": incomplete, written with the " + Plural(SplitMessages(kept).size(), "message") +
+                   " that came");
 }
 
 }  // namespace

@@ -2,23 +2,27 @@
 // with a backup first of all it overwrites.
 #include <string>
 
+#include "cli/backups.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 namespace orvanel {
 namespace {
 
 constexpr const Option* Options[] = {&PortOption,     &IntervalOption, &DeviceIdOption, &YesOption,
-                                     &NoBackupOption, &VerifyOption,   &RetryOption,    &InPortOption};
+                                     &NoBackupOption, &VerifyOption,   &RetryOption,    &SendInPortOption};
 
 int Run(const Arguments& arguments, Session& session) {
-  Sending sending = ReadSending(arguments, arguments.plain.front(), "send");
-  sending.verify = arguments.Has(VerifyOption);
-  if (!sending.verify && (arguments.Has(RetryOption) || arguments.Has(InPortOption))) {
-    throw UsageError("--retry and --in-port go with --verify");
+  SendOptions options = ReadSendOptions(arguments, arguments.plain.front(), "send");
+  options.job.verify = arguments.Has(VerifyOption);
+  if (!options.job.verify && arguments.Has(RetryOption)) throw UsageError("--retry goes with --verify");
+  if (!options.job.verify && !options.backup && arguments.Has(SendInPortOption)) {
+    throw UsageError(
+        "--in-port names the input that the backup and --verify read through: with --no-backup and "
+        "no --verify, nothing is read");
   }
-  SendFile(session, sending);
+  SendFile(session, options);
   return ExitOk;
 }
 
@@ -27,10 +31,11 @@ int Run(const Arguments& arguments, Session& session) {
 extern const Command SendCommand{
     "send",
     "checks a file, backs up what it will replace, then sends it to the JD-800 at the pace of MIDI's wire",
-    "FILE [--port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--verify [--retry] [--in-port P]]",
+    "FILE [--port P] [--in-port P] [--interval MS] [--device-id N] [--yes] [--no-backup] [--verify [--retry]]",
     Options,
     {1, 1, "takes one FILE"},
     true,
-    Run};
+    Run,
+    BackupsHelp};
 
 }  // namespace orvanel

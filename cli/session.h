@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "midi/transfer_driver.h"
 
 namespace orvanel {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/file_lock.h"
 #include "runtime/output_file.h"
 #include "runtime/whole_file.h"
 
@@ -67,6 +68,19 @@ std::string WriteTarget(const std::string& path) {
   return ToUtf8(target);
 }
 
+std::unique_ptr<FileLock> LockToolFile(const std::string& path) {
+  try {
+    return std::make_unique<FileLock>(path);
+  } catch (const LockHeldError& error) {
+    throw FaultError(path + ": locked by " + error.Lock() +
+                     ": another orvanel-bank is writing it, or one that was killed left the lock behind; if none "
+                     "is running, remove " +
+                     error.Lock() + " and try again");
+  } catch (const EInOutError& error) {
+    throw FaultError(path + ": cannot make its lock: " + error.SystemText());
+  }
+}
+
 bool Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(FromUtf8(path), error);
@@ -81,9 +95,16 @@ ToolFile::ToolFile(const std::string& path, bool force) : path_(path) {
     file_ = std::make_unique<WholeFile>(target, force ? CreateMode::Replace : CreateMode::New);
   } catch (const TemporaryFileError& error) {
     throw FaultError(path + ": cannot make a temporary file in " + error.Folder() + ": " + error.SystemText());
+  } catch (const FolderRefusedError& error) {
+    throw FaultError(path + ": cannot write in " +
+                     (error.Folder() == "." ? std::string("the current folder") : "its folder " + error.Folder()) +
+                     ": " + error.SystemText());
   } catch (const EInOutError& error) {
     throw WriteError(path, error);
   }
+  // Once the temporary file is made, what the lock's own file meets there is
+  // the lock's alone.
+  lock_ = LockToolFile(target);
 }
 
 ToolFile::~ToolFile() = default;

@@ -13,6 +13,7 @@
 
 namespace orvanel {
 
+class FileLock;
 class WholeFile;
 
 // A file error while writing `path`, as a fault in the system's words:
@@ -28,16 +29,24 @@ CommandError ExistsError(const std::string& path);
 // FIFO, a device) is a usage error, and so is an empty name.
 std::string WriteTarget(const std::string& path);
 
+// The lock of `path`, a file's own name (runtime/file_lock.h), as a command
+// takes it: a lock left behind, or any failure, is a fault in the tool's
+// words.
+std::unique_ptr<FileLock> LockToolFile(const std::string& path);
+
 // Something stands under `path` (a link is followed).
 bool Exists(const std::string& path);
 
 // A file of the tool's, made ready before what goes into it is known, as
 // receive does before it listens: all that can be checked is checked, and the
 // temporary file is made, so that a dump is never received to be thrown away.
+// It holds the file's lock from then on: a command that reads the file to
+// write it anew (name, merge --append) makes its ToolFile first, so that no
+// other orvanel-bank writes the file between its reading and its writing.
 class ToolFile {
  public:
   // A new file only, unless `force`. Throws CommandError, and nothing is
-  // left behind.
+  // left behind; a lock that another holds is waited for a while.
   ToolFile(const std::string& path, bool force);
   // Removes the temporary file unless Write put it in place.
   ~ToolFile();
@@ -52,6 +61,7 @@ class ToolFile {
 
  private:
   std::string path_;
+  std::unique_ptr<FileLock> lock_;  // goes last
   std::unique_ptr<WholeFile> file_;
 };
 

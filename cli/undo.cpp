@@ -6,21 +6,23 @@
 #include "cli/backups.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/sending.h"
+#include "cli/send_file.h"
 
 namespace orvanel {
 namespace {
 
-constexpr const Option* Options[] = {&PortOption, &InPortOption,   &IntervalOption, &DeviceIdOption,
-                                     &YesOption,  &NoBackupOption, &RetryOption};
+constexpr const Option* Options[] = {&PortOption, &UndoInPortOption, &IntervalOption, &DeviceIdOption,
+                                     &YesOption,  &NoBackupOption,   &UndoRetryOption};
 
 int Run(const Arguments& arguments, Session& session) {
   const std::optional<std::string> latest = LatestBackup(session.DataFolder());
   if (!latest) throw FaultError("there is no backup to put back: send takes one before it replaces anything");
   std::cerr << "Putting back " << *latest << "\n";
-  Sending sending = ReadSending(arguments, *latest, "undo");
-  sending.verify = true;
-  SendFile(session, sending);
+  // Checked as it was when it was kept: a file changed since goes nowhere.
+  CheckBackupFile(*latest);
+  SendOptions options = ReadSendOptions(arguments, *latest, "undo");
+  options.job.verify = true;
+  SendFile(session, options);
   return ExitOk;
 }
 
@@ -33,6 +35,7 @@ extern const Command UndoCommand{
     Options,
     {0, 0, "takes no arguments"},
     true,
-    Run};
+    Run,
+    BackupsHelp};
 
 }  // namespace orvanel

@@ -1,18 +1,13 @@
 #include "midi/dump_receiver.h"
 
 namespace orvanel {
-namespace {
 
-Heard EndOf(ListenEnd end) { return end == ListenEnd::Over ? Heard::All : Heard::Short; }
-
-}  // namespace
-
-DumpReceiver::DumpReceiver(MidiTime quiet) : listening_{quiet, std::nullopt, {}, false} {}
+DumpReceiver::DumpReceiver(MidiTime quiet) : settings_{quiet, std::nullopt, {}, false} {}
 
 Step DumpReceiver::Next(MidiTime now) {
-  if (!listener_) listener_.emplace(listening_, now);
+  if (!listener_) listener_.emplace(settings_, now);
   if (!end_) {
-    if (const std::optional<ListenEnd> end = listener_->EndAt(now, dump_)) end_ = EndOf(*end);
+    if (const std::optional<Outcome> end = listener_->EndAt(now, dump_)) end_ = *end;
   }
   if (end_) return Step::Done();
   return Step::Wait(listener_->Deadline(dump_).value_or(MidiTime::max()));
@@ -20,12 +15,12 @@ Step DumpReceiver::Next(MidiTime now) {
 
 void DumpReceiver::Received(std::span<const std::uint8_t> message, MidiTime at) {
   if (end_) return;
-  if (!listener_) listener_.emplace(listening_, at);
-  if (const std::optional<ListenEnd> end = listener_->Take(message, at, dump_)) end_ = EndOf(*end);
+  if (!listener_) listener_.emplace(settings_, at);
+  if (const std::optional<Outcome> end = listener_->Take(message, at, dump_)) end_ = *end;
 }
 
-void DumpReceiver::Stop(StopCause cause, const std::string& /*text*/) {
-  if (!end_) end_ = HeardOf(cause);
+void DumpReceiver::Stop(Outcome why, const std::string& /*text*/) {
+  if (!end_) end_ = why;
 }
 
 }  // namespace orvanel

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "midi/listening.h"
+#include "midi/listener.h"
 #include "midi/received_dump.h"
 #include "midi/transfer.h"
 
@@ -18,18 +18,20 @@ class DumpReceiver : public Transfer {
   Step Next(MidiTime now) override;
   void Sent(MidiTime /*at*/) override {}
   void Received(std::span<const std::uint8_t> message, MidiTime at) override;
-  void Stop(StopCause cause, const std::string& text = {}) override;
+  void Stop(Outcome why, const std::string& text = {}) override;
 
   bool Over() const { return end_.has_value(); }
-  // All (the dump is over), Short (its timeout), Interrupted or PortGone.
-  Heard Ending() const { return end_.value_or(Heard::All); }
+  // Done (the dump is over), Incomplete (its timeout), Interrupted or PortGone.
+  Outcome Ending() const { return end_.value_or(Outcome::Done); }
+  // How long it waits, once something came, for more.
+  MidiTime Quiet() const { return settings_.quiet; }
   const ReceivedDump& Dump() const { return dump_; }
 
  private:
-  Listening listening_;
+  ListenerSettings settings_;
   std::optional<Listener> listener_;  // from the first call on
   ReceivedDump dump_;
-  std::optional<Heard> end_;
+  std::optional<Outcome> end_;
 };
 
 }  // namespace orvanel

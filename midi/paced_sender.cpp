@@ -31,14 +31,12 @@ void PacedSender::Sent(MidiTime at) {
   ++sent_;
 }
 
-void PacedSender::Stop(StopCause cause, const std::string& text) {
+void PacedSender::Stop(Outcome why, const std::string& text) {
   if (over_) return;
   over_ = true;
   // Once all went, a stop stops nothing: the transfer is whole.
   if (AllHandedOver() && !handed_) return;
-  end_ = cause == StopCause::Interrupted ? End::Interrupted
-         : cause == StopCause::PortGone  ? End::PortGone
-                                         : End::Refused;
+  end_ = why;
   refusal_ = text;
 }
 

@@ -18,21 +18,20 @@ namespace orvanel {
 
 class PacedSender : public Transfer {
  public:
-  enum class End { Done, Interrupted, PortGone, Refused };
-
   // The messages of `bytes`, with `interval` after each.
   PacedSender(std::vector<std::uint8_t> bytes, Microseconds interval);
 
   Step Next(MidiTime now) override;
   void Sent(MidiTime at) override;
   void Received(std::span<const std::uint8_t> /*message*/, MidiTime /*at*/) override {}
-  void Stop(StopCause cause, const std::string& text = {}) override;
+  void Stop(Outcome why, const std::string& text = {}) override;
 
   bool Over() const { return over_; }
   // Every message is handed over; what is left is the last one's wire time
   // and pause, during which the port may close.
   bool AllHandedOver() const { return sent_ == messages_.size(); }
-  End Ending() const { return end_; }
+  // Done, or how the driver stopped it before the last message went.
+  Outcome Ending() const { return end_; }
   const std::string& Refusal() const { return refusal_; }
 
   std::span<const SysexMessage> Messages() const { return messages_; }
@@ -55,7 +54,7 @@ class PacedSender : public Transfer {
   bool started_ = false;
   MidiTime next_{0};  // when the next may leave, or the end once all went
   bool over_ = false;
-  End end_ = End::Done;
+  Outcome end_ = Outcome::Done;
   std::string refusal_;
 };
 

@@ -1,17 +1,15 @@
 #include "midi/port_choice.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "bank/whole_number.h"
 #include "bank/words.h"
 
 namespace orvanel {
 
 PortChoice ChoosePort(std::span<const std::string> names, std::string_view wanted) {
-  std::size_t number = 0;
-  const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-  if (error == std::errc() && end == wanted.data() + wanted.size()) {
-    if (number >= 1 && number <= names.size()) return {{number - 1}};
+  if (const std::optional<std::uint64_t> number = ParseWholeNumber(wanted)) {
+    if (*number >= 1 && *number <= names.size()) return {{static_cast<std::size_t>(*number - 1)}};
     return {};
   }
   const auto whole = std::find(names.begin(), names.end(), wanted);

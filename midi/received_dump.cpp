@@ -26,14 +26,16 @@ constexpr KindText KindTexts[] = {
     {"JD-800 message other than DT1", "JD-800 messages other than DT1"},
     {"broken SysEx message", "broken SysEx messages"},
     {"data byte without a status byte", "data bytes without a status byte"},
+    {"DT1 message for another unit", "DT1 messages for other units"},
+    {"DT1 message outside what was asked for", "DT1 messages outside what was asked for"},
 };
 
 }  // namespace
 
 bool IsRealTime(std::span<const std::uint8_t> message) { return !message.empty() && message.front() >= 0xF8; }
 
-void ReceivedDump::Take(std::span<const std::uint8_t> message) {
-  if (message.empty()) return;
+bool ReceivedDump::Take(std::span<const std::uint8_t> message) {
+  if (message.empty()) return false;
   const std::uint8_t status = message.front();
   if (status < 0x80) {
     ++ignored_[Stray];  // as a driver reports a message it could not read
@@ -48,22 +50,40 @@ void ReceivedDump::Take(std::span<const std::uint8_t> message) {
   } else if (message[4] != DataSet1) {
     ++ignored_[NotDt1];
   } else {
-    KeepDt1(message);
+    return KeepDt1(message);
   }
+  return !expected_ && status < 0xF8;
 }
 
-void ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
+bool ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
   const bool framed = message.size() > Framing && message.back() == SysexEnd &&
                       std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; });
+  // The unit asked is still talking, whatever it says: the rest of an answer
+  // that nobody waits for any more comes before the answer to this one.
+  const bool unit_asked = !expected_ || message[2] == expected_->device;
   if (!framed) {
     ++ignored_[Broken];
-    return;
+    return unit_asked;
   }
   const std::uint32_t address = LinearAddress(message[5], message[6], message[7]);
   const std::span<const std::uint8_t> data = message.subspan(HeaderSize, message.size() - Framing);
   if (address + data.size() > AddressSpaceSize) {
     ++ignored_[Broken];
-    return;
+    return unit_asked;
+  }
+  if (expected_) {
+    const auto last = static_cast<std::uint32_t>(address + data.size() - 1);
+    const bool asked = std::any_of(expected_->ranges.begin(), expected_->ranges.end(), [&](const AddressRange& range) {
+      return address >= range.first && last <= range.last;
+    });
+    if (!unit_asked) {
+      ++ignored_[OtherUnit];
+      return false;
+    }
+    if (!asked) {
+      ++ignored_[Unasked];
+      return true;
+    }
   }
   const std::uint8_t checksum = message[message.size() - 2];
   const std::uint8_t expected = RolandChecksum(address, data);
@@ -72,13 +92,14 @@ void ReceivedDump::KeepDt1(std::span<const std::uint8_t> message) {
       checksum_lines_.push_back("the DT1 message to " + FormatAddress(address) + ": checksum " + FormatByte(checksum) +
                                 ", expected " + FormatByte(expected));
     }
-    return;
+    return true;
   }
   kept_.insert(kept_.end(), message.begin(), message.end());
   ++kept_messages_;
   for (std::size_t i = 0; i < data.size(); ++i) {
     memory_.Write(static_cast<std::uint32_t>(address + i), {data[i], kept_messages_, 0});
   }
+  return true;
 }
 
 std::vector<std::uint8_t> ReceivedDump::KeptInAddressOrder() const {

@@ -1,15 +1,20 @@
 // A bulk dump from the instrument, assembled from the messages as they arrive:
 // each JD-800 DT1 message with a true checksum is kept byte for byte, in the
 // order it came; every other message is counted by its kind and said, never
-// kept.
+// kept. An answer to requests keeps only what could be the answer: a message
+// of the unit asked, within what was asked for. What came for another unit,
+// a message more, the rest of an earlier answer that nobody waited for, are
+// no part of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bank/addresses.h"
 #include "bank/bank.h"
 #include "bank/sysex_check.h"
 
@@ -19,12 +24,26 @@ namespace orvanel {
 // send them all the time, so they say nothing of a dump going on.
 bool IsRealTime(std::span<const std::uint8_t> message);
 
+// What an answer to requests may hold.
+struct Expected {
+  std::uint8_t device;               // of the unit asked
+  std::vector<AddressRange> ranges;  // asked for: a message lies within one of them
+};
+
 class ReceivedDump {
  public:
   static constexpr std::size_t MaxListedChecksums = 16;
 
-  // One whole message as the MIDI system hands it over.
-  void Take(std::span<const std::uint8_t> message);
+  // A dump: every DT1 message of the instrument's.
+  ReceivedDump() = default;
+  // An answer: only those `expected` takes.
+  explicit ReceivedDump(Expected expected) : expected_(std::move(expected)) {}
+
+  // One whole message as the MIDI system hands it over. True where it says
+  // that the dump goes on: in a dump, any message but a real-time one; in an
+  // answer, any DT1 message of the unit asked, kept or not, since the rest of
+  // an earlier answer comes before this one.
+  bool Take(std::span<const std::uint8_t> message);
 
   // Every byte of first..first+size-1 has arrived.
   bool Holds(std::uint32_t first, std::uint32_t size) const { return memory_.AllWritten(first, size); }
@@ -49,9 +68,23 @@ class ReceivedDump {
   std::vector<std::string> Ignored() const;
 
  private:
-  enum Kind { Channel, SystemCommon, RealTime, OtherMaker, OtherModel, NotDt1, Broken, Stray, KindCount };
-  void KeepDt1(std::span<const std::uint8_t> message);
+  enum Kind {
+    Channel,
+    SystemCommon,
+    RealTime,
+    OtherMaker,
+    OtherModel,
+    NotDt1,
+    Broken,
+    Stray,
+    OtherUnit,
+    Unasked,
+    KindCount
+  };
+  // True where it is one of what is expected.
+  bool KeepDt1(std::span<const std::uint8_t> message);
 
+  std::optional<Expected> expected_;
   std::vector<std::uint8_t> kept_;
   std::size_t kept_messages_ = 0;
   AddressSpace memory_;

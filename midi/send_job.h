@@ -1,7 +1,8 @@
 // A file to the instrument: its messages at the wire's pace, then, to verify,
 // every part it wrote read back and held against what was sent, byte for
 // byte, and with a retry, what did not take sent once more and read back
-// again.
+// again. The command line and the page make one alike for a file: split and
+// stamped here, and retried here.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "bank/sysex_check.h"
 #include "midi/asker.h"
 #include "midi/paced_sender.h"
+#include "midi/pacing.h"
 #include "midi/transfer.h"
 #include "midi/written_parts.h"
 
@@ -21,10 +23,18 @@ namespace orvanel {
 // Once asked, the JD-800 answers at once; a pause this long ends the answer.
 inline constexpr MidiTime AnswerQuiet = std::chrono::seconds(2);
 
-struct ReadBack {
-  std::uint8_t device;  // of the unit asked
-  bool retry;           // what did not take goes once more
+// How a file goes to the instrument.
+struct SendSettings {
+  // Every message to this unit; none: each to the unit it names.
+  std::optional<std::uint8_t> device = std::nullopt;
+  Microseconds interval = DefaultInterval;
+  bool verify = false;  // every part it writes is read back and judged
+  bool retry = false;   // with verify: what did not take goes once more
 };
+
+// The unit a file goes to, and is read back from: `given`, or else the first
+// that the file names; unit 17 for a file that names none.
+std::uint8_t DeviceFor(const SysexCheck& file, std::optional<std::uint8_t> given);
 
 enum class Verdict {
   Taken,     // the instrument holds what was sent
@@ -39,15 +49,6 @@ struct PartVerdict {
 
 class SendJob : public Transfer {
  public:
-  enum class End {
-    Done,  // all went, and with a read-back all took
-    Interrupted,
-    PortGone,
-    Refused,     // the MIDI system refused a message
-    NoAnswer,    // the instrument answered nothing at all
-    TookNone,    // not one part took
-    NotAllTook,  // some did not take, or gave no whole answer
-  };
   enum class Phase { Sending, ReadingBack };
 
   // What the driver tells the user as the job goes on, in order.
@@ -75,34 +76,45 @@ class SendJob : public Transfer {
     }
   };
 
-  // `bytes` are the messages as they go, each of at most 256 data bytes.
-  SendJob(std::vector<std::uint8_t> bytes, Microseconds interval, std::optional<ReadBack> read_back);
+  // A job for `file`, a valid SysEx file, as `settings` say: its messages
+  // as they go, each of at most 256 data bytes (a longer one split, as
+  // Dt1OfAtMost256 splits it), to `settings.device` where one is given.
+  SendJob(std::span<const std::uint8_t> file, const SendSettings& settings);
 
   Step Next(MidiTime now) override;
   void Sent(MidiTime at) override;
   void Received(std::span<const std::uint8_t> message, MidiTime at) override;
-  void Stop(StopCause cause, const std::string& text = {}) override;
+  void Stop(Outcome why, const std::string& text = {}) override;
 
   std::vector<News> TakeNews();
 
   bool Over() const { return end_.has_value(); }
-  End Ending() const { return end_.value_or(End::Done); }
+  // Done: all went, and with a read-back all took; NoAnswer: the instrument
+  // answered nothing at all; TookNone, NotAllTook; or how the driver stopped it.
+  Outcome Ending() const { return end_.value_or(Outcome::Done); }
   // Where it is, or where it ended.
   Phase CurrentPhase() const { return phase_; }
-  // The sending under way, or the last: how far it went.
-  const PacedSender& Sending() const { return *sender_; }
+  // What paces the messages out, in the sending under way or the last: how
+  // far it went.
+  const PacedSender& Sender() const { return *sender_; }
   // The reading back under way, if any.
   const Asker* ReadingBack() const { return asker_ ? &*asker_ : nullptr; }
   const std::string& Refusal() const { return refusal_; }
 
-  bool ReadsBack() const { return read_back_.has_value(); }
+  bool ReadsBack() const { return settings_.verify; }
   // The unit asked when reading back.
-  std::uint8_t Device() const { return read_back_ ? read_back_->device : DeviceId; }
+  std::uint8_t Device() const { return device_; }
   const SysexCheck& Check() const { return sent_; }
   const std::vector<WrittenPart>& Parts() const { return parts_; }
   const std::vector<WrittenPart>& NotTaken() const { return not_taken_; }
   const std::vector<WrittenPart>& Unanswered() const { return unanswered_; }
   bool Retried() const { return retried_; }
+  // What did not take or gave no whole answer, by address: what a retry
+  // sends once more, here or as a job of its own.
+  std::vector<WrittenPart> Again() const;
+  // What the instrument held as it was read back: of each byte, what the last
+  // whole answer for its part said.
+  const AddressSpace& HeldWhenReadBack() const { return held_; }
   // `parts` as they were sent, once more: DT1 messages to the unit read back.
   std::vector<std::uint8_t> MessagesFor(std::span<const WrittenPart> parts) const;
 
@@ -110,9 +122,9 @@ class SendJob : public Transfer {
   void StartReadBack(std::vector<WrittenPart> parts);
   void Judge();
 
-  Microseconds interval_;
-  std::optional<ReadBack> read_back_;
+  SendSettings settings_;
   SysexCheck sent_;
+  std::uint8_t device_;
   std::vector<WrittenPart> parts_;
   Phase phase_ = Phase::Sending;
   std::optional<PacedSender> sender_;
@@ -121,8 +133,9 @@ class SendJob : public Transfer {
   std::vector<WrittenPart> not_taken_;
   std::vector<WrittenPart> unanswered_;
   bool retried_ = false;
+  AddressSpace held_;
   std::vector<News> news_;
-  std::optional<End> end_;
+  std::optional<Outcome> end_;
   std::string refusal_;
 };
 

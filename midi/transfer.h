@@ -33,11 +33,19 @@ struct Step {
   static Step Done() { return {Kind::Done, MidiTime(0), {}}; }
 };
 
-// Why a driver stopped a transfer before it was done.
-enum class StopCause {
-  Interrupted,  // Ctrl-C, or the user's stop
-  PortGone,     // the interface was pulled out, the MIDI system stopped
-  Refused,      // the MIDI system refused a message; its words go with it
+// How a transfer ended: one outcome for every machine, a sending, an asking,
+// a dump and a send with its read-back alike. The last three are also what a
+// driver stops a transfer with.
+enum class Outcome {
+  Done,         // all went; all that was asked for came; all that was read back took
+  Incomplete,   // what was listened for did not come whole: a dump stopped at its timeout, an
+                // answer asked for TimesAsked times
+  NoAnswer,     // no answer at all to a request
+  TookNone,     // read back: not one part took
+  NotAllTook,   // read back: some did not take, or gave no whole answer
+  Interrupted,  // stopped: Ctrl-C, or the user's stop
+  PortGone,     // stopped: the interface was pulled out, the MIDI system stopped
+  Refused,      // stopped: the MIDI system refused a message; its words go with it
 };
 
 class Transfer {
@@ -51,9 +59,10 @@ class Transfer {
   virtual void Sent(MidiTime at) = 0;
   // A whole message came in at `at`.
   virtual void Received(std::span<const std::uint8_t> message, MidiTime at) = 0;
-  // The driver ends the transfer; Next answers Done from now on. `text` is
-  // the MIDI system's own words for a refusal.
-  virtual void Stop(StopCause cause, const std::string& text = {}) = 0;
+  // The driver ends the transfer, `why` Interrupted, PortGone or Refused;
+  // Next answers Done from now on. `text` is the MIDI system's own words for
+  // a refusal.
+  virtual void Stop(Outcome why, const std::string& text = {}) = 0;
 };
 
 }  // namespace orvanel

@@ -1,6 +1,6 @@
 #include "midi/transfer_driver.h"
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 
 namespace orvanel {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 // False when the wake ended the transfer.
 bool Woke(Transfer& transfer, Link& link, Link::Wake wake) {
   for (auto& [message, at] : link.TakeArrived()) transfer.Received(message, at);
-  if (wake == Link::Wake::Interrupted) transfer.Stop(StopCause::Interrupted);
-  if (wake == Link::Wake::PortGone) transfer.Stop(StopCause::PortGone);
+  if (wake == Link::Wake::Interrupted) transfer.Stop(Outcome::Interrupted);
+  if (wake == Link::Wake::PortGone) transfer.Stop(Outcome::PortGone);
   return wake == Link::Wake::Ready;
 }
 
@@ -28,7 +28,7 @@ void Drive(Transfer& transfer, Link& link, const std::function<void()>& after_ea
       try {
         if (Woke(transfer, link, link.Send(step.message))) transfer.Sent(at);
       } catch (const MidiError& error) {
-        transfer.Stop(StopCause::Refused, error.what());
+        transfer.Stop(Outcome::Refused, error.what());
       }
     }
     if (after_each) after_each();

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "bank/memory_areas.h"
+#include "bank/sysex_check.h"
 #include "bank/words.h"
+#include "midi/sysex_messages.h"
 
 namespace orvanel {
 namespace {
@@ -60,19 +62,19 @@ std::uint32_t AddressOf(SysexMessage message) {
   return message.size() > 8 ? LinearAddress(message[5], message[6], message[7]) : 0;
 }
 
-}  // namespace
-
+// "96 messages (25536 bytes)"
 std::string MessagesText(std::size_t messages, std::size_t bytes) {
   return Plural(messages, "message") + " (" + std::to_string(bytes) + " bytes)";
 }
 
+// How far a sending stopped short went: "3 of 96 messages (798 of 25536
+// bytes); I11 - I12 went whole, I13 - I88 did not go".
 std::string HowFarText(const PacedSender& sending) {
   const std::span<const SysexMessage> messages = sending.Messages();
+  // The messages lie one after the other in the bytes that go.
   const auto checked = [](std::span<const SysexMessage> some) {
-    SysexCheck check(false);
-    for (const SysexMessage message : some) check.Feed(message);
-    check.Finish();
-    return check;
+    return CheckBytes(some.empty() ? SysexMessage()
+                                   : SysexMessage(some.front().data(), some.back().data() + some.back().size()));
   };
   std::string text = std::to_string(sending.SentMessages()) + " of " + Plural(messages.size(), "message") + " (" +
                      std::to_string(sending.SentBytes()) + " of " + std::to_string(sending.TotalBytes()) + " bytes)";
@@ -88,18 +90,6 @@ std::string HowFarText(const PacedSender& sending) {
   if (!stopped_in.empty()) text += ", it stopped in " + PlaceRuns(stopped_in);
   if (!not_gone.empty()) text += ", " + PlaceRuns(not_gone) + " did not go";
   return text;
-}
-
-std::string VerdictLine(const PartVerdict& verdict) {
-  const char* said = verdict.verdict == Verdict::Taken      ? "   taken"
-                     : verdict.verdict == Verdict::NotTaken ? "   not taken"
-                                                            : "   no answer";
-  return verdict.part.where + (verdict.part.name.empty() ? "" : "  " + verdict.part.name) + said;
-}
-
-std::string ResendingText(const SendJob::News& resending) {
-  return Wheres(resending.again) + (resending.unanswered ? " not known to have taken" : " did not take") +
-         ": sending " + (resending.again.size() == 1 ? "it" : "them") + " once more";
 }
 
 std::string HeldAllText(const SendJob& job) { return "the JD-800 holds all that was sent: " + Count(job.Parts()); }
@@ -129,11 +119,140 @@ std::string NoAnswerText(std::uint8_t device) {
          "?";
 }
 
+// A stop by the driver, `after` how far a sending went, or while `doing`
+// what: "stopped by Ctrl-C after 3 of 96 messages ...", "UM-ONE has gone
+// while reading back".
+std::string StopText(Outcome why, const FrontWords& words, std::string_view gone, std::string_view refusal,
+                     std::string_view after, std::string_view doing) {
+  const std::string when = !after.empty()   ? std::string(" after ").append(after)
+                           : !doing.empty() ? std::string(" while ").append(doing)
+                                            : std::string();
+  switch (why) {
+    case Outcome::Interrupted:
+      return std::string(words.stopped) + when;
+    case Outcome::PortGone:
+      return std::string(gone) + " has gone" + (after.empty() ? "" : ",") + when;
+    default:
+      return std::string(words.refused).append(refusal) + (after.empty() ? "" : "," + when);
+  }
+}
+
+constexpr std::pair<Outcome, std::string_view> OutcomeNames[] = {
+    {Outcome::Done, "done"},          {Outcome::Incomplete, "incomplete"},   {Outcome::NoAnswer, "no-answer"},
+    {Outcome::TookNone, "took-none"}, {Outcome::NotAllTook, "not-all-took"}, {Outcome::Interrupted, "interrupted"},
+    {Outcome::PortGone, "port-gone"}, {Outcome::Refused, "refused"},
+};
+
+}  // namespace
+
+std::string_view OutcomeName(Outcome outcome) {
+  for (const auto& [each, name] : OutcomeNames) {
+    if (each == outcome) return name;
+  }
+  return {};
+}
+
+std::optional<Outcome> OutcomeNamed(std::string_view name) {
+  for (const auto& [outcome, each] : OutcomeNames) {
+    if (each == name) return outcome;
+  }
+  return std::nullopt;
+}
+
+std::string SentText(const SendJob::News& sent, std::string_view port) {
+  return "sent " + MessagesText(sent.messages, sent.bytes) + " to " + std::string(port);
+}
+
+std::string VerdictLine(const PartVerdict& verdict) {
+  const char* said = verdict.verdict == Verdict::Taken      ? "   taken"
+                     : verdict.verdict == Verdict::NotTaken ? "   not taken"
+                                                            : "   no answer";
+  return verdict.part.where + (verdict.part.name.empty() ? "" : "  " + verdict.part.name) + said;
+}
+
+std::string ResendingText(const SendJob::News& resending) {
+  return Wheres(resending.again) + (resending.unanswered ? " not known to have taken" : " did not take") +
+         ": sending " + (resending.again.size() == 1 ? "it" : "them") + " once more";
+}
+
+std::string EndText(const SendJob& job, const FrontWords& words, std::string_view gone) {
+  switch (job.Ending()) {
+    case Outcome::Done:
+      return job.ReadsBack() ? HeldAllText(job) : "";
+    case Outcome::NoAnswer:
+      return NoAnswerText(job.Device());
+    case Outcome::TookNone:
+      return TookNoneText(job);
+    case Outcome::NotAllTook:
+      return NotAllTookText(job) + (words.retry.empty() || job.Retried()
+                                        ? ""
+                                        : "; " + std::string(words.retry) + " sends what did not take once more");
+    case Outcome::Incomplete:  // an answer that did not come whole is judged
+    case Outcome::Interrupted:
+    case Outcome::PortGone:
+    case Outcome::Refused:
+      break;
+  }
+  const bool reading_back = job.CurrentPhase() == SendJob::Phase::ReadingBack;
+  return StopText(job.Ending(), words, gone, job.Refusal(), reading_back ? "" : HowFarText(job.Sender()),
+                  reading_back ? "reading back" : "");
+}
+
+std::string EndText(const Asker& asker, const FrontWords& words, std::string_view gone, std::string_view doing) {
+  switch (asker.Ending()) {
+    case Outcome::Done:
+    case Outcome::TookNone:  // nothing is judged
+    case Outcome::NotAllTook:
+      return "";
+    case Outcome::Incomplete:
+      return "the JD-800's answer did not come whole, asked " + std::to_string(TimesAsked) + " times";
+    case Outcome::NoAnswer:
+      return NoAnswerText(asker.Device());
+    case Outcome::Interrupted:
+    case Outcome::PortGone:
+    case Outcome::Refused:
+      break;
+  }
+  return StopText(asker.Ending(), words, gone, asker.Refusal(), "", doing);
+}
+
+std::string EndText(const DumpReceiver& receiver, const FrontWords& words, std::string_view gone) {
+  switch (receiver.Ending()) {
+    case Outcome::Done:
+    case Outcome::NoAnswer:  // a dump is waited for as long as it takes
+    case Outcome::TookNone:
+    case Outcome::NotAllTook:
+      return "";
+    case Outcome::Incomplete:
+      return "nothing more came for " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(receiver.Quiet()).count()) + " s";
+    case Outcome::Interrupted:
+    case Outcome::PortGone:
+    case Outcome::Refused:
+      break;
+  }
+  return StopText(receiver.Ending(), words, gone, "", "", "");
+}
+
+std::string ReceivedText(std::span<const std::uint8_t> kept) {
+  const SysexCheck check = CheckBytes(kept);
+  std::string text;
+  for (const AreaWritten& area : check.AreasWritten()) {
+    const bool whole = area.bytes == area.area->size;
+    const std::string name(area.area->name);
+    const std::string what = area.area == &InternalPatchesArea && whole ? "the whole internal bank"
+                             : whole                                    ? name
+                                                                        : "part of " + name;
+    text += (text.empty() ? "" : " and ") + what;
+  }
+  return text + ", " + Plural(SplitMessages(kept).size(), "message");
+}
+
 std::string ProgressText(const SendJob& job) {
   if (const Asker* asking = job.ReadingBack()) {
     return "reading back: " + ProgressText(asking->Answer(), asking->Wanted());
   }
-  const PacedSender& sending = job.Sending();
+  const PacedSender& sending = job.Sender();
   const std::size_t current = std::min(sending.Current(), sending.Messages().size() - 1);
   const std::string left = ", " + SecondsText(sending.Left()) + " left";
   if (const auto part = PartText(job.Parts(), AddressOf(sending.Messages()[current]))) return *part + left;

@@ -26,13 +26,26 @@ class TemporaryFileError : public EInOutError {
   std::string folder_;
 };
 
+// The folder takes no new file from this program: it may not write there, or
+// the folder's file system is read-only. The target itself is not at fault,
+// and may well be writable.
+class FolderRefusedError : public EInOutError {
+ public:
+  FolderRefusedError(const EInOutError& cause, std::string folder) : EInOutError(cause), folder_(std::move(folder)) {}
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
 class WholeFile {
  public:
   // Makes ready to write `path`, a file's own name (no link), before its
   // bytes are known, so that writing them cannot fail for a reason that
   // could be known now: the folder is there and this program may make files
   // in it, the name fits its file system, and the temporary file is made.
-  // Raises EInOutError, or TemporaryFileError; nothing is left behind.
+  // Raises EInOutError, FolderRefusedError or TemporaryFileError; nothing is
+  // left behind.
   WholeFile(const std::string& path, CreateMode mode);
   // Removes the temporary file unless Write put it in place.
   ~WholeFile();

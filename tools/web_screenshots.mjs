@@ -1,7 +1,8 @@
-// Takes the README's pictures of the page, in headless Chromium: a bank,
-// three keepers and a variation beside its source, sent to a JD-800; and the
-// question before the send. MIDI is the tests' stand-in, with the virtual
-// JD-800 behind it holding patches of an owner's.
+// Takes the pictures of the page for the README and docs/using.md, in headless Chromium: a bank,
+// three keepers and a variation beside its source, sent to a JD-800; the
+// question before the send; and the third round of a climb, its picks marked.
+// MIDI is the tests' stand-in, with the virtual JD-800 behind it holding
+// patches of an owner's.
 //   node tools/web_screenshots.mjs [OUT_FOLDER]   (default docs/; after
 //   ./make.sh web and cmake --build build/web --target virtual_jd800_web)
 import path from 'node:path';
@@ -67,6 +68,33 @@ try {
     await page.screenshot({ path: path.join(out, name) });
     await page.context().close();
   }
+
+  // A climb from I23, by keys alone once Climb is pressed: two rounds picked
+  // and climbed on, the third with two picks, a candidate playing.
+  const page = await openPage(browser, server.url, { midi, viewport: { width: 1280, height: 960 } });
+  await page.getByRole('button', { name: 'Connect MIDI' }).click();
+  await generate(page, '3912847113052');
+  for (const slot of ['I35', 'I61']) {
+    await page.getByRole('option', { name: new RegExp(`^${slot}`) }).click();
+    await page.keyboard.press('k');
+  }
+  await page.locator('#keepers li').first().click();
+  await page.getByRole('button', { name: 'Name from sound' }).click();
+  await page.getByRole('listbox', { name: 'Bank' }).getByRole('option', { name: /^I23/ }).click();
+  await page.getByLabel('Seed', { exact: true }).fill('41');
+  await page.getByRole('button', { name: 'Climb', exact: true }).click();
+  for (const [round, keys] of [
+    [2, ['ArrowDown', 'ArrowDown', 'ArrowDown', '1', 'PageDown', '2', 'End', '3', 'Space']],
+    [3, ['ArrowDown', '2', 'PageDown', 'ArrowDown', 'ArrowDown', '1', 'Space']],
+    [3, ['ArrowDown', 'ArrowDown', '1', 'ArrowDown', 'ArrowDown', '2', 'ArrowUp']],
+  ]) {
+    for (const key of keys) await page.keyboard.press(String(key));
+    await page.locator('#bank-title').getByText(`climb round ${round} `).waitFor();
+  }
+  await page.getByText('sent 2 messages').waitFor();
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(out, 'page-climb.png') });
+  await page.context().close();
 } finally {
   await browser.close();
   await server.close();

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "bank/addresses.h"
+#include "bank/climb.h"
 #include "bank/dt1_message.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_name.h"
 #include "bank/patch_number.h"
 #include "bank/patch_variation.h"
+#include "bank/sound_description.h"
 #include "bank/sysex_check.h"
+#include "bank/whole_number.h"
 #include "bank/words.h"
 #include "midi/pacing.h"
 #include "runtime/random.h"
@@ -28,7 +31,6 @@
 #include "web/js_values.h"
 #include "web/made_banks.h"
 #include "web/patch_rows.h"
-#include "web/seed_text.h"
 
 namespace orvanel {
 namespace {
@@ -60,7 +62,7 @@ val Made(std::uint64_t seed, const std::vector<std::uint8_t>& bytes) {
 // The seed the field gives; an empty field takes one from the clock.
 std::optional<std::uint64_t> SeedOf(const std::string& text) {
   if (text.empty()) return ClockSeed();
-  return ParseSeed(text);
+  return ParseWholeNumber(text);
 }
 
 // The values held, as --set reads them, with its words for what cannot hold.
@@ -84,24 +86,33 @@ val RandomBank(const std::string& seed_text, const val& held_texts) {
   }
 }
 
+// The locks named, as --keep reads them, or the words for one that is none.
+std::variant<PatchLocks, std::string> LocksOf(const val& lock_names) {
+  PatchLocks locks;
+  for (const std::string& name : emscripten::vecFromJSArray<std::string>(lock_names)) {
+    const std::optional<PatchLocks> bytes = LockedBytes(name);
+    if (!bytes) return "No lock is called '" + name + "'.";
+    locks |= *bytes;
+  }
+  return locks;
+}
+
+constexpr std::string_view AmountWords = "The amount is a whole number from 0 to 100.";
+
 val Variations(const val& patch, unsigned amount, const val& lock_names, const std::string& seed_text,
                const val& held_texts) {
   const std::vector<std::uint8_t> image = BytesOf(patch);
   if (image.size() != PatchSize) return Problem("A patch has 384 bytes.");
-  if (amount > MaxAmount) return Problem("The amount is a whole number from 0 to 100.");
-  PatchLocks locks;
-  for (const std::string& name : emscripten::vecFromJSArray<std::string>(lock_names)) {
-    const std::optional<PatchLocks> bytes = LockedBytes(name);
-    if (!bytes) return Problem("No lock is called '" + name + "'.");
-    locks |= *bytes;
-  }
+  if (amount > MaxAmount) return Problem(AmountWords);
+  const auto locks = LocksOf(lock_names);
+  if (const auto* problem = std::get_if<std::string>(&locks)) return Problem(*problem);
   const std::optional<std::uint64_t> seed = SeedOf(seed_text);
   if (!seed) return Problem(SeedWords);
   const auto held = HeldOf(held_texts);
   if (const auto* problem = std::get_if<std::string>(&held)) return HeldProblem(*problem);
   try {
-    return Made(*seed, VariationsFile(std::span<const std::uint8_t, PatchSize>(image.data(), PatchSize), amount, locks,
-                                      *seed, std::get<PatchSettings>(held)));
+    return Made(*seed, VariationsFile(std::span<const std::uint8_t, PatchSize>(image.data(), PatchSize), amount,
+                                      std::get<PatchLocks>(locks), *seed, std::get<PatchSettings>(held)));
   } catch (const SettingError& error) {
     return HeldProblem(error.what());
   }
@@ -154,6 +165,96 @@ val Rows(const val& patch) {
   }
   return rows;
 }
+
+std::string Describe(const val& patch) {
+  const std::optional<PatchImage> image = ImageOf(patch);
+  return image ? SoundDescription(*image) : std::string();
+}
+
+std::string NameFromSoundOf(const val& patch) {
+  const std::optional<PatchImage> image = ImageOf(patch);
+  return image ? NameFromSound(*image) : std::string();
+}
+
+// A climb as the page goes through it, each round as `orvanel-bank climb`
+// writes it for the same picks, pick before, amount, locks, values held and
+// seed: {number, seed, bytes, candidates: [{image, origin, description}]}.
+class PageClimb {
+ public:
+  val Start(const val& picks, unsigned amount, const val& lock_names, const val& held_texts,
+            const std::string& seed_text) {
+    std::vector<PatchImage> images;
+    for (const val& pick : emscripten::vecFromJSArray<val>(picks)) {
+      const std::optional<PatchImage> image = ImageOf(pick);
+      if (!image) return Problem("A patch has 384 bytes.");
+      images.push_back(*image);
+    }
+    if (images.empty() || images.size() > MaxPicks) return Problem("A climb starts from 1 to 3 patches.");
+    if (amount > MaxAmount) return Problem(AmountWords);
+    const auto locks = LocksOf(lock_names);
+    if (const auto* problem = std::get_if<std::string>(&locks)) return Problem(*problem);
+    const auto held = HeldOf(held_texts);
+    if (const auto* problem = std::get_if<std::string>(&held)) return HeldProblem(*problem);
+    ClimbOptions options;
+    options.amount = amount;
+    options.locks = std::get<PatchLocks>(locks);
+    options.held = std::get<PatchSettings>(held);
+    return Step(seed_text, [&](std::uint64_t seed) { climb_.Start(images, options, seed); });
+  }
+
+  // From candidates 0..15 of this round, best first.
+  val Next(const val& picked, const std::string& seed_text) {
+    const std::vector<std::size_t> candidates = emscripten::vecFromJSArray<std::size_t>(picked);
+    return Step(seed_text, [&](std::uint64_t seed) { climb_.Next(candidates, seed); });
+  }
+
+  val Again(const std::string& seed_text) {
+    return Step(seed_text, [&](std::uint64_t seed) { climb_.Again(seed); });
+  }
+
+  // The round before, or null at the first.
+  val Back() { return climb_.Back() ? Round() : val::null(); }
+
+  // The round now, or null before the climb starts.
+  val Round() const {
+    if (!climb_.Started()) return val::null();
+    std::vector<std::uint8_t> patches;
+    val candidates = val::array();
+    for (const ClimbCandidate& candidate : climb_.Candidates()) {
+      patches.insert(patches.end(), candidate.image.begin(), candidate.image.end());
+      val each = val::object();
+      each.set("image", ArrayOf(candidate.image));
+      each.set("origin", candidate.origin);
+      each.set("description", SoundDescription(candidate.image));
+      candidates.call<void>("push", each);
+    }
+    val result = val::object();
+    result.set("number", static_cast<double>(climb_.Number()));
+    result.set("seed", std::to_string(climb_.Inputs().seed));
+    result.set("bytes", ArrayOf(SlotsFile(patches)));
+    result.set("candidates", candidates);
+    return result;
+  }
+
+ private:
+  // A round made with the seed the field gives, or the words for what
+  // cannot be; the climb is then as it was.
+  template <typename Make>
+  val Step(const std::string& seed_text, Make make) {
+    const std::optional<std::uint64_t> seed = SeedOf(seed_text);
+    if (!seed) return Problem(SeedWords);
+    try {
+      make(*seed);
+    } catch (const SettingError& error) {
+      return HeldProblem(error.what());
+    } catch (const ClimbError& error) {
+      return Problem(error.what());
+    }
+    return Round();
+  }
+
+  Climb climb_;
+};
 
 std::string SlotName(unsigned slot) { return slot < PatchCount ? PatchNumber(slot) : std::string(); }
 
@@ -209,6 +310,15 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("slotsFile", &SlotsOf);
   function("deviceOfUnit", &DeviceOfUnit);
   function("auditionBytes", &AuditionBytes);
+  function("describe", &Describe);
+  function("nameFromSound", &NameFromSoundOf);
+  emscripten::class_<PageClimb>("Climb")
+      .constructor<>()
+      .function("start", &PageClimb::Start)
+      .function("next", &PageClimb::Next)
+      .function("again", &PageClimb::Again)
+      .function("back", &PageClimb::Back)
+      .function("round", &PageClimb::Round);
   emscripten::constant("maxFileBytes", static_cast<double>(SysexCheck::MaxValidFileSize + 1));
   emscripten::constant("defaultIntervalMs", static_cast<double>(std::chrono::milliseconds(DefaultInterval).count()));
 }

@@ -8,9 +8,7 @@
 namespace orvanel {
 
 FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size) {
-  SysexCheck check(false);
-  check.Feed(bytes.first(std::min<std::uint64_t>(bytes.size(), SysexCheck::MaxValidFileSize + 1)));
-  check.Finish();
+  const SysexCheck check = CheckBytes(bytes);
 
   FileReport report;
   report.lines = CheckedLines(check, size, false);

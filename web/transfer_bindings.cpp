@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,11 +17,11 @@
 
 #include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "midi/asker.h"
-#include "midi/paced_sender.h"
+#include "midi/backup.h"
 #include "midi/replacing.h"
 #include "midi/send_job.h"
-#include "midi/sysex_messages.h"
 #include "midi/transfer.h"
 #include "midi/transfer_words.h"
 #include "web/js_values.h"
@@ -36,21 +37,9 @@ double MsOf(MidiTime time) {
   return time == MidiTime::max() ? std::numeric_limits<double>::infinity() : static_cast<double>(time.count()) / 1000;
 }
 
-SysexCheck Checked(const std::vector<std::uint8_t>& bytes) {
-  SysexCheck check(false);
-  check.Feed(bytes);
-  check.Finish();
-  return check;
-}
-
-// A name of the page's for each value of an enum, looked up both ways.
-template <class E, std::size_t N>
-std::string NameIn(const std::pair<std::string_view, E> (&names)[N], E value) {
-  for (const auto& [name, each] : names) {
-    if (each == value) return std::string(name);
-  }
-  return {};
-}
+// The page's own words as a transfer ends: the user stops it with Stop, and
+// sends again what did not take with Retry.
+constexpr FrontWords PageWords{"stopped", "the browser refused a message: ", "Retry"};
 
 // The transfer, as every machine is driven.
 
@@ -80,42 +69,28 @@ void Received(Transfer& transfer, const val& message, double at) {
   transfer.Received(bytes, TimeOf(at));
 }
 
-constexpr std::pair<std::string_view, StopCause> Causes[] = {
-    {"interrupted", StopCause::Interrupted},
-    {"port-gone", StopCause::PortGone},
-    {"refused", StopCause::Refused},
-};
+// The outcomes that a driver stops a transfer with.
+constexpr Outcome Stops[] = {Outcome::Interrupted, Outcome::PortGone, Outcome::Refused};
 
+// A cause of the page's that the machines do not know is a fault of the
+// page's: said at once, with nothing stopped.
 void Stop(Transfer& transfer, const std::string& cause, const std::string& text) {
-  for (const auto& [name, each] : Causes) {
-    if (name == cause) transfer.Stop(each, text);
+  const std::optional<Outcome> why = OutcomeNamed(cause);
+  if (why && std::find(std::begin(Stops), std::end(Stops), *why) != std::end(Stops)) {
+    transfer.Stop(*why, text);
+    return;
   }
+  std::vector<std::string> known;
+  for (const Outcome each : Stops) known.emplace_back(OutcomeName(each));
+  val::global("RangeError").new_("a transfer stops as " + Listed(known, " or ") + ", not as '" + cause + "'").throw_();
 }
 
 Microseconds IntervalOf(double ms) { return Microseconds(std::llround(ms * 1000)); }
 
-// PacedSender: an audition.
-
-PacedSender* NewPacedSender(const val& bytes, double interval_ms) {
-  return new PacedSender(BytesOf(bytes), IntervalOf(interval_ms));
-}
-
-constexpr std::pair<std::string_view, PacedSender::End> SenderEnds[] = {
-    {"done", PacedSender::End::Done},
-    {"interrupted", PacedSender::End::Interrupted},
-    {"port-gone", PacedSender::End::PortGone},
-    {"refused", PacedSender::End::Refused},
-};
-
-std::string SenderEnding(const PacedSender& sender) { return NameIn(SenderEnds, sender.Ending()); }
-double SenderSent(const PacedSender& sender) { return static_cast<double>(sender.SentMessages()); }
-double SenderCount(const PacedSender& sender) { return static_cast<double>(sender.Messages().size()); }
-double SenderBytes(const PacedSender& sender) { return static_cast<double>(sender.TotalBytes()); }
-
 // Asker: a backup, of the whole memory or of what a file replaces.
 
 Asker* AskFor(std::vector<AddressRange> ranges, unsigned device) {
-  return new Asker(Asking{std::move(ranges), static_cast<std::uint8_t>(device), AnswerQuiet, AnswerQuiet});
+  return new Asker(AskerSettings{std::move(ranges), static_cast<std::uint8_t>(device), AnswerQuiet, AnswerQuiet});
 }
 
 // What `orvanel-bank receive --request` asks for: the internal special setup
@@ -127,27 +102,49 @@ Asker* AskForMemory(unsigned device) {
 }
 
 Asker* AskForReplaced(const val& file, unsigned device) {
-  return AskFor(RangesOf(Overwritten(Checked(BytesOf(file)))), device);
+  return AskFor(RangesOf(Overwritten(CheckBytes(BytesOf(file)))), device);
 }
 
-constexpr std::pair<std::string_view, Heard> AskerEnds[] = {
-    {"over", Heard::All},
-    {"incomplete", Heard::Short},
-    {"nothing-came", Heard::Nothing},
-    {"interrupted", Heard::Interrupted},
-    {"port-gone", Heard::PortGone},
-    {"refused", Heard::Refused},
-};
-
-std::string AskerEnding(const Asker& asker) { return NameIn(AskerEnds, asker.Ending()); }
+std::string AskerEnding(const Asker& asker) { return std::string(OutcomeName(asker.Ending())); }
+// How it ended while the page was `doing` what, with `gone` the port that went away; "" where all came.
+std::string AskerEndText(const Asker& asker, const std::string& gone, const std::string& doing) {
+  return EndText(asker, PageWords, gone, doing);
+}
 std::string AskerProgress(const Asker& asker) { return ProgressText(asker.Answer(), asker.Wanted()); }
 // As `receive --request` writes it: what was asked again in parts, as it
 // would have come whole.
 val AskerAnswer(const Asker& asker) { return ArrayOf(asker.Answer().KeptInAddressOrder()); }
 
+// What the answer holds, as receive says it of its file: "the internal
+// special setup and the whole internal bank, 96 messages".
+std::string ReceivedOf(const val& bytes) { return ReceivedText(BytesOf(bytes)); }
+
+// "2026-12-13_10-15-42": `date` in the browser's local time, as the command
+// line names its backups.
+std::string BackupStampOf(const val& date) {
+  std::tm local{};
+  local.tm_year = date.call<int>("getFullYear") - 1900;
+  local.tm_mon = date.call<int>("getMonth");
+  local.tm_mday = date.call<int>("getDate");
+  local.tm_hour = date.call<int>("getHours");
+  local.tm_min = date.call<int>("getMinutes");
+  local.tm_sec = date.call<int>("getSeconds");
+  return BackupStamp(local);
+}
+
+// Why what `asker` had the instrument answer cannot be kept as a backup, or
+// "": the bytes AskerAnswer gives, held to what was asked of the unit asked.
+std::string AnswerProblemOf(const Asker& asker) {
+  return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), asker.Device()).value_or("");
+}
+
+// Why a backup the page kept cannot go back to the instrument, or "": its
+// first fault, and how many more.
+std::string BackupProblemOf(const val& bytes) { return FaultsInBrief(KeptBackupFaults(BytesOf(bytes))); }
+
 // What a valid file replaces, before the instrument is asked.
 val ReplacedOf(const val& file) {
-  const std::vector<WrittenPart> parts = Overwritten(Checked(BytesOf(file)));
+  const std::vector<WrittenPart> parts = Overwritten(CheckBytes(BytesOf(file)));
   val result = val::object();
   result.set("what", OverwrittenText(parts));
   result.set("parts", static_cast<double>(parts.size()));
@@ -157,7 +154,7 @@ val ReplacedOf(const val& file) {
 // Each part the file replaces, with its name on the instrument as `asker` had it answered.
 val Replacements(const val& file, const Asker& asker) {
   val rows = val::array();
-  for (const Replaced& each : Replacing(Overwritten(Checked(BytesOf(file))), asker.Answer())) {
+  for (const Replaced& each : Replacing(Overwritten(CheckBytes(BytesOf(file))), asker.Answer())) {
     val row = val::object();
     row.set("where", each.where);
     row.set("patch", each.patch);
@@ -171,27 +168,30 @@ val Replacements(const val& file, const Asker& asker) {
 // SendJob: a file to the instrument, read back.
 
 // `file` is valid; every message goes to unit `device`, and is asked from it.
+// What did not take goes again as a job of its own, on Retry.
 SendJob* NewSendJob(const val& file, unsigned device, double interval_ms, bool read_back) {
-  const auto id = static_cast<std::uint8_t>(device);
-  std::vector<std::uint8_t> bytes = Dt1OfAtMost256(BytesOf(file));
-  SetDeviceId(bytes, id);
-  std::optional<ReadBack> reading;
-  if (read_back) reading = ReadBack{id, false};
-  return new SendJob(std::move(bytes), IntervalOf(interval_ms), reading);
+  return new SendJob(BytesOf(file), {static_cast<std::uint8_t>(device), IntervalOf(interval_ms), read_back, false});
 }
 
-constexpr std::pair<std::string_view, Verdict> Verdicts[] = {
-    {"taken", Verdict::Taken},
-    {"not-taken", Verdict::NotTaken},
-    {"no-answer", Verdict::NoAnswer},
-};
+// A part's verdict, as the page knows it.
+std::string VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Taken:
+      return "taken";
+    case Verdict::NotTaken:
+      return "not-taken";
+    case Verdict::NoAnswer:
+      break;
+  }
+  return "no-answer";
+}
 
-val NewsOf(const SendJob::News& news) {
+val NewsOf(const SendJob::News& news, const std::string& port) {
   val result = val::object();
   switch (news.kind) {
     case SendJob::News::Kind::Sent:
       result.set("kind", std::string("sent"));
-      result.set("text", MessagesText(news.messages, news.bytes));
+      result.set("text", SentText(news, port));
       break;
     case SendJob::News::Kind::Verdicts: {
       result.set("kind", std::string("verdicts"));
@@ -199,7 +199,7 @@ val NewsOf(const SendJob::News& news) {
       for (const PartVerdict& verdict : news.verdicts) {
         val each = val::object();
         each.set("where", verdict.part.where);
-        each.set("verdict", NameIn(Verdicts, verdict.verdict));
+        each.set("verdict", VerdictName(verdict.verdict));
         each.set("line", VerdictLine(verdict));
         verdicts.call<void>("push", each);
       }
@@ -214,41 +214,29 @@ val NewsOf(const SendJob::News& news) {
   return result;
 }
 
-val TakeNews(SendJob& job) {
+// What `job` says has happened since it was last asked, its messages sent to `port`.
+val TakeNews(SendJob& job, const std::string& port) {
   val list = val::array();
-  for (const SendJob::News& news : job.TakeNews()) list.call<void>("push", NewsOf(news));
+  for (const SendJob::News& news : job.TakeNews()) list.call<void>("push", NewsOf(news, port));
   return list;
 }
 
-constexpr std::pair<std::string_view, SendJob::End> JobEnds[] = {
-    {"done", SendJob::End::Done},
-    {"interrupted", SendJob::End::Interrupted},
-    {"port-gone", SendJob::End::PortGone},
-    {"refused", SendJob::End::Refused},
-    {"no-answer", SendJob::End::NoAnswer},
-    {"took-none", SendJob::End::TookNone},
-    {"not-all-took", SendJob::End::NotAllTook},
-};
-
-std::string JobEnding(const SendJob& job) { return NameIn(JobEnds, job.Ending()); }
-std::string JobPhase(const SendJob& job) {
-  return job.CurrentPhase() == SendJob::Phase::Sending ? "sending" : "reading-back";
-}
+std::string JobEnding(const SendJob& job) { return std::string(OutcomeName(job.Ending())); }
+// How it ended, with `gone` the port that went away; "" where it sent all and read nothing back.
+std::string JobEndText(const SendJob& job, const std::string& gone) { return EndText(job, PageWords, gone); }
 std::string JobProgress(const SendJob& job) { return ProgressText(job); }
-std::string JobHowFar(const SendJob& job) { return HowFarText(job.Sending()); }
-std::string JobNoAnswer(const SendJob& job) { return NoAnswerText(job.Device()); }
+// Whether the job may have changed what the instrument held as `backup`, the
+// answer taken before it: its backup is one only then.
+bool JobMayHaveChanged(const SendJob& job, const val& backup) {
+  return MayHaveChanged(job, CheckBytes(BytesOf(backup)).Memory());
+}
 
 // What did not take, or gave no answer, as it was sent: what Retry sends once more.
 val JobAgain(const SendJob& job) {
-  std::vector<WrittenPart> again = job.NotTaken();
-  again.insert(again.end(), job.Unanswered().begin(), job.Unanswered().end());
+  const std::vector<WrittenPart> again = job.Again();
   if (again.empty()) return val::null();
-  std::sort(again.begin(), again.end(),
-            [](const WrittenPart& a, const WrittenPart& b) { return a.address < b.address; });
   return ArrayOf(job.MessagesFor(again));
 }
-
-std::string NoAnswer(unsigned device) { return NoAnswerText(static_cast<std::uint8_t>(device)); }
 
 }  // namespace
 }  // namespace orvanel
@@ -258,40 +246,30 @@ EMSCRIPTEN_BINDINGS(transfers) {
   using emscripten::allow_raw_pointers;
   using emscripten::base;
   using emscripten::class_;
-  emscripten::constant("timesAsked", TimesAsked);
-  emscripten::function("noAnswerText", &NoAnswer);
   emscripten::function("replaced", &ReplacedOf);
+  emscripten::function("received", &ReceivedOf);
+  emscripten::function("backupStamp", &BackupStampOf);
   emscripten::function("replacements", &Replacements);
+  emscripten::function("answerProblem", &AnswerProblemOf);
+  emscripten::function("backupProblem", &BackupProblemOf);
   class_<Transfer>("Transfer")
       .function("next", &Next)
       .function("sent", &Sent)
       .function("received", &Received)
       .function("stop", &Stop);
-  class_<PacedSender, base<Transfer>>("PacedSender")
-      .constructor(&NewPacedSender, allow_raw_pointers())
-      .function("ending", &SenderEnding)
-      .function("refusal", &PacedSender::Refusal)
-      .function("sentMessages", &SenderSent)
-      .function("messageCount", &SenderCount)
-      .function("totalBytes", &SenderBytes);
   class_<Asker, base<Transfer>>("Asker")
       .class_function("forMemory", &AskForMemory, allow_raw_pointers())
       .class_function("forReplaced", &AskForReplaced, allow_raw_pointers())
       .function("ending", &AskerEnding)
-      .function("refusal", &Asker::Refusal)
+      .function("endText", &AskerEndText)
       .function("progress", &AskerProgress)
       .function("answer", &AskerAnswer);
   class_<SendJob, base<Transfer>>("SendJob")
       .constructor(&NewSendJob, allow_raw_pointers())
       .function("takeNews", &TakeNews)
       .function("ending", &JobEnding)
-      .function("phase", &JobPhase)
-      .function("refusal", &SendJob::Refusal)
+      .function("endText", &JobEndText)
       .function("progress", &JobProgress)
-      .function("heldAllText", &HeldAllText)
-      .function("tookNoneText", &TookNoneText)
-      .function("notAllTookText", &NotAllTookText)
-      .function("howFar", &JobHowFar)
-      .function("noAnswerText", &JobNoAnswer)
+      .function("mayHaveChanged", &JobMayHaveChanged)
       .function("again", &JobAgain);
 }

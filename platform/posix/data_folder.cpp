@@ -14,4 +14,14 @@ std::optional<std::string> UserDataFolder() {
   return std::nullopt;
 }
 
+std::string DataFolderWhere(std::string_view name) {
+  return std::string("$XDG_DATA_HOME/orvanel/")
+      .append(name)
+      .append(" (~/.local/share/orvanel/")
+      .append(name)
+      .append(" where XDG_DATA_HOME is not set)");
+}
+
+std::string_view DataFolderVariable() { return "XDG_DATA_HOME"; }
+
 }  // namespace orvanel

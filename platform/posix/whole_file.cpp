@@ -174,7 +174,12 @@ WholeFile::WholeFile(const std::string& path, CreateMode mode) : native_(std::ma
   file.folder = open(file.folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (file.folder < 0) RaiseErrno();
   // What the rename would find out only once the bytes are written.
-  if (access(file.folder_path.c_str(), W_OK | X_OK) != 0) RaiseErrno();
+  if (access(file.folder_path.c_str(), W_OK | X_OK) != 0) {
+    if (errno == EACCES || errno == EROFS || errno == EPERM) {
+      throw FolderRefusedError(SystemError(errno), file.folder_path);
+    }
+    RaiseErrno();
+  }
   file.longest = LongestName(file.folder);
   if (file.target_name.size() > file.longest) throw SystemError(ENAMETOOLONG);
   file.MakeTemporary();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "platform/posix/quiet_stderr.h"
 #include "platform/rtmidi/jack_stop_watch.h"
 

@@ -13,4 +13,8 @@ std::optional<std::string> UserDataFolder() {
   return Utf8(std::wstring_view(folder, size)) + "\\Orvanel";
 }
 
+std::string DataFolderWhere(std::string_view name) { return std::string("%LOCALAPPDATA%\\Orvanel\\").append(name); }
+
+std::string_view DataFolderVariable() { return "LOCALAPPDATA"; }
+
 }  // namespace orvanel

@@ -1,8 +1,10 @@
 #include "runtime/whole_file.h"
 
-#include <algorithm>
 #include <windows.h>
 
+#include <algorithm>
+
+#include "platform/win32/extended_path.h"
 #include "platform/win32/file_calls.h"
 #include "platform/win32/system_message.h"
 #include "platform/win32/utf16.h"
@@ -30,15 +32,10 @@ std::wstring TemporaryName(const std::wstring& name, int attempt) {
   return whole(keep);
 }
 
-// `path` whole, in the form that MAX_PATH does not limit: "\\?\C:\folder\name",
-// so that the temporary file's longer name fits wherever the target's does.
-std::wstring ExtendedPath(const std::wstring& path) {
-  if (path.starts_with(LR"(\\?\)")) return path;
-  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  if (full.empty() || full.starts_with(LR"(\\.\)")) return path;           // a device's name: no file's
-  if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);  // \\server\share
-  return LR"(\\?\)" + full;
+// The folder of `path`, as the user named it.
+std::string FolderOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring::npos ? "." : Utf8(path.substr(0, slash));
 }
 
 // A file marked so goes when its last handle closes, whoever closes it:
@@ -119,14 +116,17 @@ WholeFile::WholeFile(const std::string& path, CreateMode mode) : native_(std::ma
       DeleteOnClose(file.handle, true);
       return;
     }
-    if (GetLastError() != ERROR_FILE_EXISTS) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS) {
       file.path.clear();
-      throw LastSystemError();
+      const EInOutError error(static_cast<int>(code), SystemMessage(code));
+      // A new file refused in a folder that is there: the folder's doing.
+      if (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT) throw FolderRefusedError(error, FolderOf(given));
+      throw error;
     }
   }
   file.path.clear();
-  const std::string folder = given_slash == std::wstring::npos ? "." : Utf8(given.substr(0, given_slash));
-  throw TemporaryFileError(EInOutError(FileExistsCode, "every name it tries there is taken"), folder);
+  throw TemporaryFileError(EInOutError(FileExistsCode, "every name it tries there is taken"), FolderOf(given));
 }
 
 WholeFile::~WholeFile() = default;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "platform/winmm/winmm_input.h"
 #include "platform/winmm/winmm_library.h"
 #include "platform/winmm/winmm_output.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 #include "platform/winmm/winmm_library.h"
 
 namespace orvanel {

@@ -9,7 +9,7 @@
 
 #include <mmsystem.h>
 
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 
 namespace orvanel {
 

@@ -27,6 +27,7 @@ using testing::Bytes;
 using testing::Contains;
 using testing::Dt1;
 using testing::FileOf;
+using testing::ListedPatch;
 using testing::ReadBytes;
 using testing::SeededBank;
 using testing::WriteBytes;
@@ -93,8 +94,9 @@ TEST_F(BankTool, CheckPassesEveryBankGenerateWrites) {
     EXPECT_TRUE(Contains(run.out, ": covers 05 00 00 - 06 3F 7F (24576 bytes)\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, ": writes the whole internal bank, I11 - I88:\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, ": 64 patches follow Orvanel's rules\n")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "\n  I11  www.orvanel.org \n")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "\n  I88  www.orvanel.org \n")) << run.out;
+    const Bank bank = SeededBank(std::stoull(seed));
+    EXPECT_TRUE(Contains(run.out, "\n" + ListedPatch("I11", std::span(bank).first(PatchSize)))) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n" + ListedPatch("I88", std::span(bank).last(PatchSize)))) << run.out;
     EXPECT_TRUE(run.out.ends_with(": valid\n")) << run.out;
   }
 }
@@ -249,7 +251,8 @@ TEST_F(BankTool, CheckNamesWhatAFileWritesAndLeavesUntouched) {
   };
   const Case cases[] = {
       {"separate.syx", separate,
-       {": writes 3 internal patches:\n  I11  www.orvanel.org \n  I54  www.orvanel.org \n  I88  www.orvanel.org \n",
+       {": writes 3 internal patches:\n" + ListedPatch("I11", slot(0)) + ListedPatch("I54", slot(35)) +
+            ListedPatch("I88", slot(63)),
         ": leaves untouched the temporary patch, the temporary special setup, the system area, the part area, the "
         "internal special setup and the other 61 internal patches\n"}},
       {"backup.syx", backup,

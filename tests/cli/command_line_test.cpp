@@ -20,7 +20,7 @@ using testing::ReadBytes;
 using testing::ToolRun;
 
 // The command names of a text: the "Commands:" list of --help, or the table
-// of the README's command-line section.
+// of the guide's command-line section (docs/using.md).
 std::set<std::string> CommandsIn(const std::string& text, const std::regex& row) {
   std::set<std::string> names;
   std::istringstream lines(text);
@@ -170,7 +170,7 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   const ToolRun help = Tool({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   const std::set<std::string> listed = CommandsIn(help.out, std::regex("^  ([a-z]+)  "));
-  EXPECT_EQ(listed.size(), 12U) << help.out;
+  EXPECT_EQ(listed.size(), 13U) << help.out;
   for (const std::string& command : listed) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(Contains(help.out, "\n       orvanel-bank " + command) || help.out.starts_with("usage: orvanel-bank " + command));
@@ -187,10 +187,30 @@ TEST_F(BankTool, HelpIsMadeFromTheTableAndAgreesWithTheReadme) {
   }
   EXPECT_TRUE(Contains(Tool({"receive", "--help"}).out, "(default: 10 s)"));
 
-  std::ifstream readme_file(ORVANEL_README);
-  const std::string readme{std::istreambuf_iterator<char>(readme_file), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(CommandsIn(readme, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)
-      << "the README's table of commands and orvanel-bank --help disagree";
+  // Where the backups are, how many stay, and what moves them: in the help,
+  // and in the commands' that take them, from which the manual page is made.
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"help"}, {"help", "undo"}, {"send", "--help"}}) {
+    const std::string text = Tool(asked).out;
+    std::string joined = std::regex_replace(text, std::regex("\n"), " ");
+#ifdef _WIN32
+    EXPECT_TRUE(Contains(joined, "into %LOCALAPPDATA%\\Orvanel\\backups: set LOCALAPPDATA to keep them elsewhere"))
+        << text;
+#else
+    EXPECT_TRUE(Contains(joined,
+                         "into $XDG_DATA_HOME/orvanel/backups (~/.local/share/orvanel/backups where "
+                         "XDG_DATA_HOME is not set): set XDG_DATA_HOME to keep them elsewhere"))
+        << text;
+#endif
+    EXPECT_TRUE(Contains(joined, "The last 50 stay")) << text;
+  }
+  // undo always reads back: nothing of its is "with --verify".
+  EXPECT_FALSE(Contains(Tool({"help", "undo"}).out, "--verify"));
+
+  std::ifstream guide_file(ORVANEL_USING_GUIDE);
+  const std::string guide{std::istreambuf_iterator<char>(guide_file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(CommandsIn(guide, std::regex("^\\| `orvanel-bank ([a-z]+)")), listed)
+      << "the guide's table of commands and orvanel-bank --help disagree";
 }
 
 }  // namespace

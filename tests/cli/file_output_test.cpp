@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "bank/dt1_message.h"
+#include "bank/patch_name.h"
+#include "bank/patch_number.h"
+#include "bank/sysex_check.h"
 #include "support/bank_tool_run.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "support/windows_process.h"
+#else
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -65,6 +71,113 @@ TEST_F(BankTool, WhatIsNoFileIsNeverWrittenInto) {
 #endif
 }
 
+std::set<std::string> FileNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A program run while the test goes on.
+#ifdef _WIN32
+using Started = testing::WindowsProcess;
+#else
+using Started = testing::ToolProcess;
+#endif
+
+// A file's patches as its messages leave the instrument's memory.
+struct HeldPatches {
+  explicit HeldPatches(const Bytes& file) : check(false) {
+    check.Feed(file);
+    check.Finish();
+  }
+  std::optional<Bytes> Slot(std::size_t slot) const {
+    if (!check.Memory().AllWritten(SlotAddress(slot), PatchSize)) return std::nullopt;
+    Bytes patch(PatchSize);
+    check.Memory().CopyValues(SlotAddress(slot), patch);
+    return patch;
+  }
+  SysexCheck check;
+};
+
+// Processes that rewrite one file at once: each update lands whole, after the
+// others, or the process is refused and says why; none says it is done and
+// is lost.
+TEST_F(BankTool, ConcurrentUpdatesOfOneFileEachLandOrAreRefused) {
+  const Bank bank = SeededBank(12);
+  const std::string source = Path("bank.syx");
+  FileOf(bank, source);
+  const auto patch = [&](std::size_t slot) {
+    return Bytes(bank.begin() + static_cast<std::ptrdiff_t>(slot * PatchSize),
+                 bank.begin() + static_cast<std::ptrdiff_t>((slot + 1) * PatchSize));
+  };
+  const std::string keepers = Path("keepers.syx");
+  const std::string renamed = Path("renamed.syx");
+  FileOf(bank, renamed);
+  struct Case {
+    const char* what;
+    std::string file;
+    std::size_t processes;
+    std::function<std::vector<std::string>(std::size_t)> arguments;
+    // Whether process k's update is in the file; `out`: what it said.
+    std::function<bool(std::size_t k, const HeldPatches& file, const std::string& out)> landed;
+  };
+  const Case cases[] = {
+      {"merge --append, each a patch of its own", keepers, 14,
+       [&](std::size_t k) {
+         return std::vector<std::string>{"merge", keepers, source + ":" + PatchNumber(k), "--append"};
+       },
+       [&](std::size_t k, const HeldPatches& file, const std::string& out) {
+         // It lands where it said it would.
+         const std::optional<std::size_t> slot = ParsePatchNumber(out.substr(0, 3));
+         return slot && file.Slot(*slot) == patch(k);
+       }},
+      {"name, each a patch of its own", renamed, 8,
+       [&](std::size_t k) {
+         return std::vector<std::string>{"name", renamed, PatchNumber(k), "Renamed " + std::to_string(k)};
+       },
+       [&](std::size_t k, const HeldPatches& file, const std::string&) {
+         const std::optional<Bytes> held = file.Slot(k);
+         return held && ShownPatchName(*held).starts_with("Renamed " + std::to_string(k) + " ");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<Started>> runs;
+    for (std::size_t k = 0; k < c.processes; ++k) {
+      const std::string number = std::to_string(k);
+      runs.push_back(std::make_unique<Started>(ORVANEL_BANK_TOOL, c.arguments(k), Path("stdout-" + number),
+                                               Path("stderr-" + number)));
+    }
+    std::vector<ToolRun> ended;
+    for (const std::unique_ptr<Started>& run : runs) ended.push_back(run->Wait());
+    const HeldPatches file(ReadBytes(c.file));
+    EXPECT_EQ(file.check.FaultCount(), 0U);
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < ended.size(); ++k) {
+      SCOPED_TRACE(k);
+      const ToolRun& run = ended[k];
+      if (run.exit_code == 0) {
+        ++done;
+        EXPECT_TRUE(c.landed(k, file, run.out)) << run.out;
+      } else {
+        EXPECT_EQ(run.exit_code, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, ": locked by " + c.file + ".lock: another orvanel-bank is writing it"))
+            << run.err;
+        EXPECT_FALSE(c.landed(k, file, run.out));
+      }
+    }
+    // Nothing but what was said to be done.
+    if (c.file == keepers) {
+      EXPECT_EQ(file.check.CoveredPatches().size(), done);
+    }
+    EXPECT_GT(done, 0U);
+  }
+  std::set<std::string> names = FileNames(folder.Path());
+  std::erase_if(names,
+                [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
+  EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "keepers.syx", "renamed.syx"}));
+}
+
 // An empty name is no file: a usage error, whichever command writes.
 TEST_F(BankTool, AnEmptyNameIsAUsageError) {
   const std::string bank = Path("bank.syx");
@@ -84,12 +197,6 @@ TEST_F(BankTool, AnEmptyNameIsAUsageError) {
 }
 
 #ifndef _WIN32
-std::set<std::string> FileNames(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A link keeps being a link: the file it names is what is written, whether
 // it is there or not, through any chain of links.
 TEST_F(BankTool, ALinkIsFollowedToTheFileItNamesThereOrNot) {
@@ -215,8 +322,9 @@ TEST_F(BankTool, AReportThatCannotBeWrittenIsAFault) {
               std::pair(1, std::string("orvanel-bank: cannot write to standard output: No space left on device\n")));
   }
   // The bank is written: its seed must not be lost.
-  EXPECT_EQ(IntoAFullOutput({"generate", Path("new.syx"), "--seed", "77"}, Path("err")),
-            std::pair(1, "orvanel-bank: " + Path("new.syx") + " is written, but its seed could not be printed: seed 77\n"));
+  EXPECT_EQ(
+      IntoAFullOutput({"generate", Path("new.syx"), "--seed", "77"}, Path("err")),
+      std::pair(1, "orvanel-bank: " + Path("new.syx") + " is written, but its seed could not be printed: seed 77\n"));
   EXPECT_EQ(ReadBytes(Path("new.syx")), FileOf(SeededBank(77), Path("expected.syx")));
 }
 
@@ -253,7 +361,8 @@ TEST_F(BankTool, ConcurrentWritersEachLeaveAWholeFile) {
     EXPECT_TRUE(result == generated || result == extracted);
   }
   std::set<std::string> names = FileNames(folder.Path());
-  std::erase_if(names, [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
+  std::erase_if(names,
+                [](const std::string& name) { return name.starts_with("stdout-") || name.starts_with("stderr-"); });
   EXPECT_EQ(names, (std::set<std::string>{"bank.syx", "generated.syx", "same.syx"}));
 }
 
@@ -366,10 +475,18 @@ TEST_F(BankTool, AFailureOfTheTemporaryFileNamesItsCause) {
 // owner or, for root, who may write there all the same, a read-only tmpfs.
 class ReadOnlyFolder {
  public:
-  explicit ReadOnlyFolder(const std::string& where) : where_(where) {
+  // With `files` in it, each a copy of the file named, as they were before it
+  // became read-only: each as writable as any.
+  explicit ReadOnlyFolder(const std::string& where, const std::vector<std::pair<std::string, std::string>>& files = {})
+      : where_(where) {
     std::filesystem::create_directory(where_);
-    mounted_ = geteuid() == 0 && mount("tmpfs", where_.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
-    if (!mounted_) chmod(where_.c_str(), 0555);
+    mounted_ = geteuid() == 0 && mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    for (const auto& [name, copied] : files) std::filesystem::copy_file(copied, where_ + "/" + name);
+    if (mounted_) {
+      mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+    } else {
+      chmod(where_.c_str(), 0555);
+    }
   }
   ~ReadOnlyFolder() {
     if (mounted_) umount2(where_.c_str(), MNT_DETACH);
@@ -387,6 +504,56 @@ class ReadOnlyFolder {
   std::string where_;
   bool mounted_;
 };
+
+// What keeps a file from being written is named: a folder that takes no new
+// file (a file there is rewritten through a new one), for a new file and a
+// writable one alike; what is no file to write, before anything is read from
+// it, so that merge --append never waits on a FIFO or a pipe.
+TEST_F(BankTool, WhatKeepsAFileFromBeingWrittenIsNamed) {
+  const std::string bank = Path("bank.syx");
+  FileOf(SeededBank(13), bank);
+  const ReadOnlyFolder read_only(Path("read-only"), {{"bank.syx", bank}});
+  const std::optional<std::string> refusal = read_only.Refusal();
+  ASSERT_TRUE(refusal) << "no folder here refuses a new file";
+  const std::string inside = Path("read-only/bank.syx");
+  const std::string refused = ": cannot write in its folder " + Path("read-only") + ": " + *refusal + "\n";
+  ASSERT_EQ(mkfifo(Path("fifo.syx").c_str(), 0666), 0);
+  const std::string fifo = Path("fifo.syx") + ": is a FIFO, not a file to write\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"name", inside, "I11", "Kept"}, 1, inside + refused},
+      {{"merge", inside, bank + ":I12", "--append"}, 1, inside + refused},
+      {{"generate", inside, "--force"}, 1, inside + refused},
+      {{"generate", Path("read-only/new.syx")}, 1, Path("read-only/new.syx") + refused},
+      {{"merge", Path("fifo.syx"), bank + ":I11", "--append"}, 2, fifo},
+      {{"merge", Path("fifo.syx"), bank + ":I11"}, 2, fifo},
+      {{"name", Path("fifo.syx"), "I11", "Kept"}, 2, fifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolRun run = testing::ToolProcess(ORVANEL_BANK_TOOL, c.arguments, folder).Wait();
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, "orvanel-bank: " + c.says);
+  }
+  EXPECT_EQ(ReadBytes(inside), ReadBytes(bank));
+  EXPECT_EQ(FileNames(Path("read-only")), std::set<std::string>{"bank.syx"});
+
+  // /dev/stdout into a pipe, as in `merge /dev/stdout ... --append | cat`.
+  for (const char* append : {"--append", "--force"}) {
+    SCOPED_TRACE(append);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const std::pair<int, std::string> piped =
+        WithOutput(ends[1], {"merge", "/dev/stdout", bank + ":I11", append}, Path("err"));
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(piped, std::pair(2, std::string("orvanel-bank: /dev/stdout: is a FIFO, not a file to write\n")));
+  }
+}
 
 // receive finds out what would keep it from writing its file before it
 // listens: a dump that the JD-800 sends is never thrown away.
@@ -409,7 +576,10 @@ TEST_F(BankTool, ReceiveChecksItsFileBeforeItListens) {
       {Path("taken.syx"), {}, 1, "exists; add --force to replace it"},
   };
   if (const std::optional<std::string> refusal = read_only.Refusal()) {
-    cases.push_back({Path("read-only/backup.syx"), {"--request"}, 1, *refusal});
+    cases.push_back({Path("read-only/backup.syx"),
+                     {"--request"},
+                     1,
+                     "cannot write in its folder " + Path("read-only") + ": " + *refusal});
   } else {
     ADD_FAILURE() << "no folder here refuses a new file";
   }

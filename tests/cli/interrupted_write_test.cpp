@@ -71,12 +71,27 @@ TEST_F(InterruptedWrite, ASignalRemovesTheTemporaryFileAndEndsTheProgramAsItWoul
       }
     }
   }
-  // Nothing can catch SIGKILL: an unnamed file is gone with the process.
+  // Nothing can catch SIGKILL: an unnamed file is gone with the process, the
+  // lock stays. The next write says what to do of it, and is done once the
+  // lock is removed.
   for (const bool force : {false, true}) {
     SCOPED_TRACE(force ? "SIGKILL, --force" : "SIGKILL");
     const ToolRun run = Generate(force, testing::WithShim({"ORVANEL_SHIM_SIGNAL_AT_FSYNC=" + std::to_string(SIGKILL)}));
     EXPECT_EQ(run.exit_code, -SIGKILL);
+    const std::string lock = Path("w/bank.syx.lock");
+    ASSERT_TRUE(std::filesystem::exists(lock));
+    std::filesystem::remove(lock);
     ExpectAsItWas(force);
+    if (force) continue;
+    WriteBytes(lock, {});
+    const ToolRun refused =
+        testing::ToolProcess(ORVANEL_BANK_TOOL, {"generate", Path("w/bank.syx"), "--seed", "8"}, folder).Wait();
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "orvanel-bank: " + Path("w/bank.syx") + ": locked by " + lock +
+                               ": another orvanel-bank is writing it, or one that was killed left the lock behind; "
+                               "if none is running, remove " +
+                               lock + " and try again\n");
+    EXPECT_EQ(FileNames(Path("w")), std::set<std::string>{"bank.syx.lock"});
   }
   // Where the signal is ignored (nohup), it stays ignored: the file is written.
   RunSetup ignored = testing::WithShim({"ORVANEL_SHIM_SIGNAL_AT_FSYNC=" + std::to_string(SIGHUP)});

@@ -4,8 +4,12 @@
 // reached the instrument is seen with the time it left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "bank/data_request.h"
 #include "bank/dt1_message.h"
@@ -16,6 +20,11 @@
 #include "support/in_process.h"
 #include "support/midi_files.h"
 #include "support/virtual_session.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace orvanel {
 namespace {
@@ -532,7 +541,11 @@ TEST_F(MidiCommands, RefusalsSendNothing) {
       {{"send", bank, "--port", "2", "--yes"}, 2, "no MIDI output matches '2'"},
       {{"send", bank, "--device-id", "16", "--yes"}, 2, "--device-id takes the unit number"},
       {{"send", bank, "--interval", "fast", "--yes"}, 2, "--interval takes whole milliseconds"},
-      {{"send", bank, "--retry", "--yes"}, 2, "--retry and --in-port go with --verify"},
+      {{"send", bank, "--retry", "--yes"}, 2, "--retry goes with --verify"},
+      {{"send", bank, "--in-port", "1", "--no-backup", "--yes"},
+       2,
+       "--in-port names the input that the backup and --verify read through: with --no-backup and no --verify, "
+       "nothing is read"},
       {{"send", folder / "none.syx", "--yes"}, 2, "cannot read"},
       {{"audition", bank, "I99"}, 2, "'I99' is no patch: name one from I11 to I88, or temporary"},
       {{"audition", bank}, 2, "bank-16.syx: holds 64 patches: name one as PATCH"},
@@ -564,6 +577,12 @@ Bank OwnersBank() {
     SetPatchName(PatchOf(bank, k + 1), name);
   }
   return bank;
+}
+
+// "000042_": how the 42nd backup's name begins.
+std::string Numbered(std::size_t number) {
+  std::string text = std::to_string(number);
+  return text.insert(0, 6 - text.size(), '0') + "_";
 }
 
 std::vector<std::string> BackupsIn(const TempFolder& folder) {
@@ -614,6 +633,41 @@ TEST_F(MidiCommands, ASendTakesABackupFirstAndNamesWhatItReplaces) {
   EXPECT_EQ(BackupsIn(folder).size(), 2U);
 }
 
+// Sent with --yes, as a script sends, with nobody to ask: the log still names
+// the patches replaced, by the names they had on the JD-800, before anything
+// goes; an undo's names what it puts back over. Without a backup nothing says
+// what the JD-800 held, and nothing is named.
+TEST_F(MidiCommands, WithYesTheLogStillNamesWhatASendReplaces) {
+  const Bank owners = OwnersBank();
+  const std::string file = ThreePatches();
+  Session({});
+  session->Jd800().Load(BankBaseAddress, owners);
+  const ToolRun run = Tool({"send", file, "--yes", "--interval", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string named = file +
+                            " writes 3 internal patches, I11 - I13: what the JD-800 holds there now will be replaced.\n"
+                            "  I11  Owner's 1         becomes  www.orvanel.org \n"
+                            "  I12  Owner's 2         becomes  www.orvanel.org \n"
+                            "  I13  Owner's 3         becomes  www.orvanel.org \n";
+  EXPECT_TRUE(Contains(run.err, named)) << run.err;
+  EXPECT_LT(run.err.find(named), run.err.find("Backed up in ")) << run.err;
+  EXPECT_TRUE(session->Questions().empty());
+
+  const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(Contains(undo.err,
+                       " writes 3 internal patches, I11 - I13: what the JD-800 holds there now will be "
+                       "replaced.\n"
+                       "  I11  www.orvanel.org   becomes  Owner's 1       \n"
+                       "  I12  www.orvanel.org   becomes  Owner's 2       \n"
+                       "  I13  www.orvanel.org   becomes  Owner's 3       \n"))
+      << undo.err;
+
+  const ToolRun unsaved = Tool({"send", file, "--yes", "--interval", "0", "--no-backup"});
+  EXPECT_EQ(unsaved.exit_code, 0) << unsaved.err;
+  EXPECT_FALSE(Contains(unsaved.err, "becomes")) << unsaved.err;
+}
+
 TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) {
   const std::string file = ThreePatches();
   struct Case {
@@ -654,7 +708,8 @@ TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) 
     const ToolRun run = Tool(arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
     EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "a backup was kept";
+    const std::filesystem::path backups = folder.Path() / "data" / "backups";
+    EXPECT_TRUE(!std::filesystem::exists(backups) || std::filesystem::is_empty(backups)) << "a backup was kept";
     const Bytes three = SeededPatches(3);
     EXPECT_EQ(
         session->Jd800().Read(BankBaseAddress, 3 * PatchSize) == Bytes(three.begin(), three.begin() + 3 * PatchSize),
@@ -662,21 +717,370 @@ TEST_F(MidiCommands, WithoutABackupTheSendSaysWhyAndWithoutAnAnswerNothingGoes) 
   }
 }
 
-TEST_F(MidiCommands, TheLatestBackupsAreKeptAndUndoNeedsOne) {
+// The process's local time in a zone of the test's, and as it was again once
+// this is gone.
+class LocalZone {
+ public:
+  LocalZone() {
+    const char* zone = std::getenv("TZ");
+    if (zone != nullptr) before_ = zone;
+  }
+  ~LocalZone() { Put(before_ ? before_->c_str() : nullptr); }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+  void Set(const char* zone) const { Put(zone); }
+
+ private:
+  // None: the system's own.
+  static void Put(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone != nullptr ? zone : "");
+    _tzset();
+#else
+    if (zone != nullptr) {
+      setenv("TZ", zone, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+#endif
+  }
+  std::optional<std::string> before_;
+};
+
+// The backups' numbers order them, whatever the clock said when they were
+// taken: 50 sends 14 hours east of Greenwich, then one each further west, each
+// named by a time earlier than the one before. The last send's backup is kept
+// and put back; the user's files in the folder are neither counted nor
+// removed.
+TEST_F(MidiCommands, BackupsAreOrderedByTheirNumbersWhateverTheClockSaid) {
   const ToolRun none = Tool({"undo", "--yes"});
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.err, "orvanel-bank: there is no backup to put back: send takes one before it replaces anything\n");
 
-  // Older backups, of the same second a year ago.
   const std::filesystem::path backups = folder.Path() / "data" / "backups";
   std::filesystem::create_directories(backups);
-  for (int k = 1; k <= 52; ++k)
-    WriteBytes((backups / ("2025-12-13_10-00-00_" + std::to_string(k + 10) + ".syx")).string(), {1});
-  ASSERT_EQ(Tool({"send", ThreePatches(), "--yes", "--interval", "0"}).exit_code, 0);
+  const std::vector<std::string> users = {"My Bank.syx",
+                                          "1999 keep forever.syx",
+                                          "2025-12-13_10-00-00 copy.syx",
+                                          "12_2025-12-13_10-00-00.syx",
+                                          "000007_taken.syx",
+                                          "notes.txt"};
+  for (const std::string& name : users) WriteBytes(testing::Utf8(backups / name), ReadBytes(BankFile(50)));
+  const std::string file = ThreePatches();
+  // As POSIX and Windows write a zone with no database: "EEE-14" is 14 hours
+  // east of Greenwich.
+  const LocalZone zone;
+  const std::vector<const char*> zones(KeptBackups, "EEE-14");
+  std::vector<const char*> west = zones;
+  for (const char* name : {"JST-9", "PST8", "WWW12"}) west.push_back(name);
+  Bytes replaced;  // by the last send
+  for (std::size_t k = 0; k < west.size(); ++k) {
+    zone.Set(west[k]);
+    Session({});
+    Bank owners = OwnersBank();
+    SetPatchName(PatchOf(owners, 1), "Take " + std::to_string(k));
+    session->Jd800().Load(BankBaseAddress, owners);
+    replaced = Dt1Messages(BankBaseAddress, std::span(owners).first(3 * PatchSize));
+    const ToolRun run = Tool({"send", file, "--yes", "--interval", "0"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  std::vector<std::string> names = BackupsIn(folder);
+  for (const std::string& name : users) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  std::erase_if(names, [&](const std::string& name) { return std::count(users.begin(), users.end(), name) != 0; });
+  // The first three went.
+  ASSERT_EQ(names.size(), KeptBackups);
+  for (std::size_t k = 0; k < KeptBackups; ++k) {
+    EXPECT_TRUE(names[k].starts_with(Numbered(k + 4))) << names[k];
+  }
+  const std::string latest = testing::Utf8(backups / names.back());
+  EXPECT_EQ(ReadBytes(latest), replaced);
+  Session({});
+  const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(Contains(undo.err, "Putting back " + latest + "\n")) << undo.err;
+  EXPECT_TRUE(Contains(undo.out, "I11  Take " + std::to_string(west.size() - 1))) << undo.out;
+}
+
+#ifndef _WIN32
+// Sends that begin at once, each in a process of its own and most in one
+// second: each keeps its own backup, under a number of its own.
+TEST_F(MidiCommands, BackupsKeptAtOnceEachHaveTheirOwnNumber) {
+  constexpr std::uint8_t Processes = 8;
+  std::vector<pid_t> children;
+  for (std::uint8_t k = 0; k < Processes; ++k) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        KeepBackup(DataFolder(), Dt1Messages(SlotAddress(0), Bytes(PatchSize, k)));
+        _exit(0);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        _exit(1);
+      }
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const std::vector<std::string> names = BackupsIn(folder);
+  ASSERT_EQ(names.size(), Processes);
+  std::set<std::uint8_t> held;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    EXPECT_TRUE(names[k].starts_with(Numbered(k + 1))) << names[k];
+    const Bytes backup = ReadBytes(testing::Utf8(folder.Path() / "data" / "backups" / names[k]));
+    ASSERT_EQ(backup.size(), 2U * 10U + PatchSize);
+    held.insert(backup[8]);
+  }
+  EXPECT_EQ(held.size(), Processes);
+}
+#endif
+
+// Backups that earlier versions named by the time they were taken alone
+// stay backups: by their times, a second one of a second after the first,
+// and all before every numbered one.
+TEST_F(MidiCommands, BackupsNamedByTheTimeAloneComeFirstInTheirOrder) {
+  const std::filesystem::path backups = folder.Path() / "data" / "backups";
+  std::filesystem::create_directories(backups);
+  const std::vector<std::string> oldest_first = {"2024-01-01_00-00-00.syx",       "2025-12-13_10-00-00.syx",
+                                                 "2025-12-13_10-00-00_2.syx",     "2025-12-13_10-00-00_10.syx",
+                                                 "2025-12-14_09-00-00.syx",       "000001_2020-01-01_00-00-00.syx",
+                                                 "000002_2019-01-01_00-00-00.syx"};
+  // Written newest first, so that the order they were made in says nothing.
+  for (std::size_t k = oldest_first.size(); k-- > 0;) WriteBytes(testing::Utf8(backups / oldest_first[k]), {1});
+  for (std::size_t k = oldest_first.size(); k-- > 0;) {
+    EXPECT_EQ(LatestBackup(DataFolder()), testing::Utf8(backups / oldest_first[k]));
+    std::filesystem::remove(backups / oldest_first[k]);
+  }
+  EXPECT_EQ(LatestBackup(DataFolder()), std::nullopt);
+
+  // Pruned oldest first; the user's files stay.
+  for (std::size_t k = 0; k < KeptBackups + 1; ++k) {
+    WriteBytes(testing::Utf8(backups / ("2025-12-13_10-00-00_" + std::to_string(k + 2) + ".syx")), {1});
+  }
+  WriteBytes(testing::Utf8(backups / "2025-12-13_10-00-00.syx"), {1});
+  WriteBytes(testing::Utf8(backups / "1999 keep forever.syx"), {1});
+  PruneBackups(DataFolder());
   const std::vector<std::string> kept = BackupsIn(folder);
-  ASSERT_EQ(kept.size(), KeptBackups);
-  EXPECT_EQ(kept.front(), "2025-12-13_10-00-00_14.syx");  // the three oldest went
-  EXPECT_TRUE(kept.back().starts_with("20") && !kept.back().starts_with("2025-12-13_10-00-00")) << kept.back();
+  EXPECT_EQ(kept.size(), KeptBackups + 1);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), "1999 keep forever.syx"), 1);
+  for (const char* gone : {"2025-12-13_10-00-00.syx", "2025-12-13_10-00-00_2.syx"}) {
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), gone), 0) << gone;
+  }
+}
+
+TEST_F(MidiCommands, SendsInOneSecondEachKeepTheirBackup) {
+  const std::string file = ThreePatches();
+  for (int k = 0; k < 3; ++k) {
+    Session({});
+    session->Jd800().Load(BankBaseAddress, OwnersBank());
+    const ToolRun run = Tool({"send", file, "--yes", "--interval", "0"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+  }
+  const std::vector<std::string> names = BackupsIn(folder);
+  ASSERT_EQ(names.size(), 3U);
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_TRUE(names[k].starts_with(Numbered(k + 1))) << names[k];
+}
+
+// What the interface brings while a backup is taken, besides the answer: the
+// rest of a receive --request stopped by Ctrl-C, another unit's answer, a
+// message more. The backup holds I11 - I13 of unit 17 alone, check finds it
+// valid, and undo puts it back.
+TEST_F(MidiCommands, ABackupHoldsWhatWasAskedForOfTheUnitAskedAlone) {
+  const Bank owners = OwnersBank();
+  const Bytes expected = Dt1Messages(BankBaseAddress, std::span(owners).first(3 * PatchSize));
+  Bytes memory(AddressSpaceSize, 0);
+  std::copy(owners.begin(), owners.end(), memory.begin() + BankBaseAddress);
+  const auto answer = [&](std::uint32_t address, std::size_t size, std::uint8_t device) {
+    return Messages(Dt1Messages(address, std::span(memory).subspan(address, size), device));
+  };
+  std::vector<Bytes> leftover = Messages(Dt1Messages(InternalSpecialSetupAddress, SomeSpecialSetup()));
+  for (const Bytes& message : answer(BankBaseAddress, 7 * 256, DeviceId)) leftover.push_back(message);
+  struct Case {
+    const char* what;
+    std::vector<Bytes> played;
+    MidiTime at;
+    std::string ignored;
+  };
+  const Case cases[] = {
+      // Its first four messages are of I11 - I13, as the instrument holds them.
+      {"the rest of an answer", leftover, MidiTime(0),
+       "ignored " + std::to_string(leftover.size() - 4) + " DT1 messages outside what was asked for\n"},
+      {"unit 18's answer", answer(BankBaseAddress, 3 * PatchSize, DeviceId + 1), MidiTime(0),
+       "ignored 5 DT1 messages for other units\n"},
+      {"a message more among the answer", answer(SlotAddress(3), 256, DeviceId), milliseconds(100),
+       "ignored 1 DT1 message outside what was asked for\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder.Path() / "data");
+    Session({});
+    session->Jd800().Load(BankBaseAddress, owners);
+    session->Play(c.played, c.at);
+    const ToolRun run = Tool({"send", ThreePatches(), "--yes", "--interval", "0"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.ignored)) << run.err;
+    const std::vector<std::string> backups = BackupsIn(folder);
+    ASSERT_EQ(backups.size(), 1U);
+    const std::string backup = testing::Utf8(folder.Path() / "data" / "backups" / backups.front());
+    EXPECT_EQ(ReadBytes(backup), expected);
+    const ToolRun check = Tool({"check", backup});
+    EXPECT_EQ(check.exit_code, 0) << check.out;
+    const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+    EXPECT_EQ(undo.exit_code, 0) << undo.err;
+    EXPECT_EQ(Patches(), Bytes(owners.begin(), owners.end()));
+  }
+}
+
+// A latest backup that is none, as the file stands now, goes nowhere.
+TEST_F(MidiCommands, UndoChecksTheBackupBeforeItSendsIt) {
+  const std::filesystem::path backups = folder.Path() / "data" / "backups";
+  std::filesystem::create_directories(backups);
+  const Bank owners = OwnersBank();
+  const Bytes i11 = Dt1Messages(SlotAddress(0), std::span(owners).first(PatchSize));
+  Bytes wrong_checksum = i11;
+  wrong_checksum[264] ^= 0x01;
+  Bytes two_units = i11;
+  const Bytes unit18 = Dt1Messages(SlotAddress(1), std::span(owners).subspan(PatchSize, PatchSize), DeviceId + 1);
+  two_units.insert(two_units.end(), unit18.begin(), unit18.end());
+  Bytes temporary = i11;
+  const Bytes audition = Dt1Messages(TemporaryPatchAddress, std::span(owners).first(PatchSize));
+  temporary.insert(temporary.end(), audition.begin(), audition.end());
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a wrong checksum", wrong_checksum, "(1 fault); nothing goes out:\n  message 1, offset 264: checksum "},
+      {"half of I11", Bytes(i11.begin(), i11.begin() + 266),
+       "(2 faults); nothing goes out:\n  message 1, offset 8: writes only part of patch I11"},
+      {"two units", two_units, "(1 fault); nothing goes out:\n  holds messages for unit 18\n"},
+      {"the temporary patch besides", temporary,
+       "(1 fault); nothing goes out:\n  writes 00 00 00 - 00 02 7F besides the parts it backs up\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session({});
+    const std::string latest = testing::Utf8(backups / "000009_2026-12-13_10-00-00.syx");
+    WriteBytes(latest, c.bytes);
+    const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+    EXPECT_EQ(undo.exit_code, 1);
+    EXPECT_TRUE(Contains(undo.err, "orvanel-bank: " + latest + ": ")) << undo.err;
+    EXPECT_TRUE(Contains(undo.err, c.says)) << undo.err;
+    EXPECT_TRUE(session->HeardByInstrument().empty());
+  }
+}
+
+// A send or undo that changed nothing on the JD-800 leaves the latest backup
+// the latest: declined, refused by the MIDI system before anything went, or
+// read back as it was (memory protect). Then undo, memory protect off, puts
+// back what the first send replaced.
+TEST_F(MidiCommands, ASendThatChangedNothingLeavesTheLatestBackupTheLatest) {
+  const Bank owners = OwnersBank();
+  session->Jd800().Load(BankBaseAddress, owners);
+  ASSERT_EQ(Tool({"send", ThreePatches(), "--yes", "--interval", "0"}).exit_code, 0);
+  const std::vector<std::string> first = BackupsIn(folder);
+  ASSERT_EQ(first.size(), 1U);
+  const std::string other = BankFile(51);
+  struct Case {
+    const char* what;
+    VirtualSession::Setup setup;
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"declined", {.terminal = true, .answers = {"n"}}, {"send", other, "--interval", "0"}, "nothing sent\n"},
+      {"refused before anything went",
+       {.refuse_after = 1},
+       {"send", other, "--yes", "--interval", "0"},
+       "is removed, and undo puts back the backup before it\n"},
+      {"memory protect, read back",
+       {.jd800 = {.memory_protect = true}},
+       {"send", other, "--yes", "--verify", "--interval", "0"},
+       "is removed, and undo puts back the backup before it\n"},
+      {"an undo with memory protect",
+       {.jd800 = {.memory_protect = true}},
+       {"undo", "--yes", "--interval", "0"},
+       "is removed, and undo puts back the backup before it\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes memory = session->Jd800().Memory();
+    Session(c.setup);
+    session->Jd800().Restore(memory);
+    const ToolRun run = Tool(c.arguments);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+    EXPECT_EQ(BackupsIn(folder), first);
+  }
+  const Bytes memory = session->Jd800().Memory();
+  Session({});
+  session->Jd800().Restore(memory);
+  const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
+  EXPECT_EQ(undo.exit_code, 0) << undo.err;
+  EXPECT_TRUE(Contains(undo.err, "Putting back " + testing::Utf8(folder.Path() / "data" / "backups" / first.front())))
+      << undo.err;
+  EXPECT_EQ(Patches(), Bytes(owners.begin(), owners.end()));
+
+  // Stopped half way, a send has changed the instrument: its backup stays.
+  const Bytes undone = session->Jd800().Memory();
+  Session({.interrupt_after = 3});
+  session->Jd800().Restore(undone);
+  const ToolRun stopped = Tool({"send", other, "--yes", "--interval", "0"});
+  EXPECT_EQ(stopped.exit_code, 1);
+  EXPECT_EQ(BackupsIn(folder).size(), 3U);
+}
+
+// An input named unlike the output is named with --in-port, for the backup
+// as for a read-back.
+TEST_F(MidiCommands, AnInputNamedUnlikeTheOutputIsNamedForTheBackup) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "--in-port" : "no --in-port");
+    Session({.inputs = {"Synth:out", "JD-800 B:out"}});
+    std::vector<std::string> arguments = {"send", ThreePatches(), "--yes", "--interval", "0"};
+    if (named) arguments.insert(arguments.end(), {"--in-port", "JD-800 B"});
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Contains(run.err,
+                       "no backup could be taken: Virtual JD-800:in has no input beside it (--in-port names "
+                       "one)"),
+              !named)
+        << run.err;
+    EXPECT_EQ(Contains(run.err, "Backed up in "), named) << run.err;
+  }
+  EXPECT_EQ(BackupsIn(folder).size(), 1U);
+}
+
+// What keeps undo from finding a backup is said as it is.
+TEST_F(MidiCommands, ABackupsFolderThatCannotBeReadIsSaid) {
+  const std::filesystem::path data = folder.Path() / "data";
+  const std::string backups = testing::Utf8(data / "backups");
+  std::filesystem::create_directories(data);
+  WriteBytes(backups, {1, 2, 3});
+  const ToolRun file = Tool({"undo", "--yes"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.err,
+            "orvanel-bank: " + backups + ": is no folder, and the backups are kept in a folder of that name\n");
+  session->Jd800().Load(BankBaseAddress, OwnersBank());
+  const ToolRun send = Tool({"send", ThreePatches(), "--yes", "--interval", "0"});
+  EXPECT_EQ(send.exit_code, 1);
+  EXPECT_TRUE(Contains(send.err, "orvanel-bank: " + backups +
+                                     ": is no folder, and the backups are kept in a folder of that name; nothing "
+                                     "sent: --no-backup sends without a backup\n"))
+      << send.err;
+#ifndef _WIN32
+  std::filesystem::remove(backups);
+  std::filesystem::create_symlink("backups", data / "backups");
+  const ToolRun loop = Tool({"undo", "--yes"});
+  EXPECT_EQ(loop.exit_code, 1);
+  EXPECT_EQ(loop.err, "orvanel-bank: " + backups + ": Too many levels of symbolic links\n");
+#endif
+  EXPECT_TRUE(session->HeardByInstrument().empty());
 }
 
 // A person at the terminal: asked which port of several, and whether to

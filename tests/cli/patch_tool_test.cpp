@@ -21,6 +21,7 @@ using testing::Bytes;
 using testing::Contains;
 using testing::Dt1;
 using testing::FileOf;
+using testing::ListedPatch;
 using testing::ReadBytes;
 using testing::SeededBank;
 using testing::ToolRun;
@@ -377,9 +378,11 @@ TEST_F(PatchTool, ExtractWritesTheTemporaryPatchOrASlot) {
 
   const ToolRun check = Tool({"check", "--rules", Path("t.syx"), Path("s.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": writes the temporary patch:\n  temporary  www.orvanel.org \n"))
+  EXPECT_TRUE(Contains(check.out, Path("t.syx") + ": writes the temporary patch:\n" +
+                                      ListedPatch("temporary", SlotOf(bank, 10))))
       << check.out;
-  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": writes 1 internal patch:\n  I88  www.orvanel.org \n")) << check.out;
+  EXPECT_TRUE(Contains(check.out, Path("s.syx") + ": writes 1 internal patch:\n" + ListedPatch("I88", SlotOf(bank, 10))))
+      << check.out;
 }
 
 TEST_F(PatchTool, ExtractThenMergeGivesTheBankBack) {
@@ -474,7 +477,8 @@ TEST_F(PatchTool, MergeAtWritesOnlyTheSlotsItNames) {
 
   const ToolRun check = Tool({"check", Path("keepers.syx")});
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n  I87  www.orvanel.org \n  I88  www.orvanel.org \n"))
+  EXPECT_TRUE(Contains(check.out, ": writes 2 internal patches:\n" + ListedPatch("I87", SlotOf(bank, 28)) +
+                                      ListedPatch("I88", SlotOf(bank, 0))))
       << check.out;
   EXPECT_TRUE(check.out.ends_with(Path("keepers.syx") + ": valid\n")) << check.out;
 }
@@ -534,6 +538,8 @@ TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
   broken[20] ^= 1;
   WriteBytes(Path("broken.syx"), broken);
   WriteBytes(Path("unit32.syx"), Dt1Messages(SlotAddress(0), SlotOf(bank, 0), 0x1F));
+  WriteBytes(Path("units17and18.syx"), Concatenated({Dt1Messages(SlotAddress(0), SlotOf(bank, 0)),
+                                                     Dt1Messages(SlotAddress(1), SlotOf(bank, 1), 0x11)}));
   struct Refusal {
     std::vector<std::string> arguments;
     std::string says;
@@ -554,6 +560,14 @@ TEST_F(PatchTool, MergeAppendAddsAfterTheLastPatchOutHolds) {
        "merge: " + Path("unit32.syx") +
            " is for unit 32, and --append keeps it so: --device-id would make it a file "
            "for two units\n"},
+      {{"merge", Path("units17and18.syx"), Path("bank.syx") + ":I13", "--append", "--device-id", "17"},
+       "merge: " + Path("units17and18.syx") +
+           " is for units 17 and 18, and --append keeps all it holds: add to a file for one unit (merge --device-id "
+           "N writes its patches into one)\n"},
+      {{"merge", Path("units17and18.syx"), Path("bank.syx") + ":I13", "--append"},
+       "merge: " + Path("units17and18.syx") +
+           " is for units 17 and 18, and --append keeps all it holds: add to a file for one unit (merge --device-id "
+           "N writes its patches into one)\n"},
       {{"merge", keepers, Path("bank.syx") + ":I11", "--append", "--at", "I20"},
        "merge: --append writes after the last patch OUT holds, --at from a slot: give one\n"},
   };

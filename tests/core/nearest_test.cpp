@@ -16,8 +16,17 @@ TEST(EditDistance, CountsEditsAndSwapsOfNeighbours) {
     std::size_t distance;
   };
   const Case cases[] = {
-      {"", "", 0},        {"send", "send", 0}, {"", "show", 4}, {"chekc", "check", 1}, {"genrate", "generate", 1},
-      {"gen", "send", 2}, {"solo", "sloo", 1}, {"ab", "ba", 1},
+      {"", "", 0},
+      {"send", "send", 0},
+      {"", "show", 4},
+      {"chekc", "check", 1},
+      {"genrate", "generate", 1},
+      {"gen", "send", 2},
+      {"solo", "sloo", 1},
+      {"ab", "ba", 1},
+      {"abcdef", "badcfe", 3},
+      {"ca", "abc", 3},
+      {"soloswitch", "soloswitchxxx", 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
@@ -32,7 +41,7 @@ TEST(NearestNames, PreferTheNamesATypedWordBeginsThenTheFewestEdits) {
                                                     "sololegato", "tvfcutoff", "tvfresonance"};
   struct Case {
     std::vector<std::string_view> names;
-    std::string_view typed;
+    std::string typed;
     std::size_t most;
     std::vector<std::string_view> nearest;
   };
@@ -57,6 +66,10 @@ TEST(NearestNames, PreferTheNamesATypedWordBeginsThenTheFewestEdits) {
       {parameters, "solo", 1, {}},
       // Two edits of a two-letter name would be any name.
       {{"ab", "abcd"}, "xy", 3, {}},
+      // Far longer than any name: near none, whatever its letters.
+      {parameters, std::string(1 << 20, 'x'), 3, {}},
+      {parameters, "soloswitchx", 3, {"soloswitch"}},
+      {parameters, "soloswitchxxx", 3, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string_view> found;

@@ -115,6 +115,12 @@ TEST(PatchSettings, TakeWhatShowPrintsInAnyOrder) {
   }
 }
 
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 struct Refused {
   std::vector<std::string> texts;
   std::string says;
@@ -177,6 +183,15 @@ const Refused RefusedCases[] = {
      "Solo Switch is set to two values, 'Solo Switch=OFF' and 'Solo Switch=ON': give one"},
     {{"TVF Filter Mode=LP", "A:TVF Filter Mode=HP"},
      "TVF Filter Mode in tone A is set to two values, 'TVF Filter Mode=LP' and 'A:TVF Filter Mode=HP': give one"},
+    // A paste gone wrong, quoted by its start: a megabyte, 201 characters of
+    // three bytes each; 200 are read.
+    {{std::string(1 << 20, 'x') + "=1"},
+     "a setting has at most 200 characters, and 'xxxxxxxxxxxxxxxxxxxxxxxx...' has 1048578"},
+    {{"Solo Switch=" + std::string(1 << 20, 'N')},
+     "a setting has at most 200 characters, and 'Solo Switch=NNNNNNNNNNNN...' has 1048588"},
+    {{"Solo Switch=OFF", Repeated("\u2665", 201)},
+     "a setting has at most 200 characters, and '" + Repeated("\u2665", 24) + "...' has 201"},
+    {{std::string(198, 'x') + "=1"}, "no parameter is called '" + std::string(198, 'x') + "'"},
 };
 
 TEST(PatchSettings, RefuseWithTheReasonInAnyOrder) {

@@ -283,7 +283,7 @@ TEST(PatchVariation, BytesThatChooseAKindChangeByTheSquareOfTheAmountToAnyValue)
   EXPECT_GT(farthest_waveform, 22);
 }
 
-// At the amount the README suggests, 10, at most one variation in ten plays
+// At the amount the guide suggests, 10, at most one variation in ten plays
 // another waveform in any of its four tones.
 TEST(PatchVariation, AtAmountTenFewVariationsChangeAWaveform) {
   const PatchVariation variation(10, {});

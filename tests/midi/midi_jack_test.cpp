@@ -151,9 +151,10 @@ TEST_F(JackBackend, AServerThatStopsMidSendOrMidReceiveEndsThemAsAFault) {
   EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
-// receive makes its file ready before it listens, its temporary file with it:
-// a signal that ends it while it listens takes that file along. A named one
-// goes at SIGTERM and SIGHUP; an unnamed one even at SIGKILL.
+// receive makes its file ready before it listens, its temporary file and its
+// lock with it: a signal that ends it while it listens takes them along. A
+// named temporary file goes at SIGTERM and SIGHUP, as the lock does; an
+// unnamed one even at SIGKILL, which leaves the lock for the user to remove.
 TEST_F(JackBackend, ASignalWhileReceiveListensLeavesNoFile) {
   struct Case {
     int signal;
@@ -173,6 +174,9 @@ TEST_F(JackBackend, ASignalWhileReceiveListensLeavesNoFile) {
     ASSERT_TRUE(jd800.WaitForListener(seconds(10))) << receive.ErrSoFar();
     receive.Signal(c.signal);
     EXPECT_EQ(receive.Wait().exit_code, -c.signal);
+    if (c.signal == SIGKILL) {
+      EXPECT_TRUE(std::filesystem::remove(backup + ".lock"));
+    }
     EXPECT_TRUE(std::filesystem::is_empty(folder / "w"));
     // The port is gone with the program before the next one opens.
     for (int wait = 0; wait < 500 && jd800.Listened(); ++wait) std::this_thread::sleep_for(milliseconds(20));
@@ -244,9 +248,11 @@ TEST_F(JackBackend, OnATerminalSendAsksWhichPortAndBeforeItOverwritesAndShowsPro
     ASSERT_TRUE(terminal.ReadUntil("Send to JACK JD-800:in? [y/N] ", seconds(10))) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "writes 3 internal patches, I11 - I13: ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "memory protect off")) << terminal.screen;
-    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank undo puts it back")) << terminal.screen;
+    // Kept once the answer is yes.
+    EXPECT_FALSE(Contains(terminal.screen, "orvanel-bank undo puts it back")) << terminal.screen;
     terminal.Type("y\n");
     EXPECT_EQ(terminal.ExitCode(), 0) << terminal.screen;
+    EXPECT_TRUE(Contains(terminal.screen, "orvanel-bank undo puts it back")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "\rpatch 3 of 3, ")) << terminal.screen;
     EXPECT_TRUE(Contains(terminal.screen, "sent 5 messages (1202 bytes) to JACK JD-800:in")) << terminal.screen;
   }

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "bank/patch_image.h"
+#include "bank/patch_name.h"
 #include "bank/patch_randomizer.h"
+#include "bank/sound_description.h"
 #include "bank/sysex_writer.h"
 #include "runtime/random.h"
 #include "support/program_run.h"
@@ -57,5 +62,12 @@ inline Bytes Dt1(std::uint32_t address, const std::uint8_t* data, std::size_t si
 }
 
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A patch as check lists it under its area: "  I11  name              Kalimba, plucked\n".
+inline std::string ListedPatch(const std::string& place, std::span<const std::uint8_t> patch) {
+  PatchImage image;
+  std::copy_n(patch.begin(), PatchSize, image.begin());
+  return "  " + place + "  " + ShownPatchName(image) + "  " + SoundDescription(image) + "\n";
+}
 
 }  // namespace orvanel::testing

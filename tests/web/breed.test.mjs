@@ -151,3 +151,34 @@ test('Values held hold as orvanel-bank generate --set holds them', async () => {
   page.assertNoErrors();
   await page.context().close();
 });
+
+// A paste gone wrong in Values held is refused by its length, quoted by its
+// start, at once: the command line's words where it can take the line.
+test('a line of Values held past 200 characters is refused in the command line\'s words, and nothing is made', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  await generate(page, '5');
+  const lines = [
+    { line: `${'x'.repeat(100_000)}=1`, words: null },
+    { line: `Solo Switch=${'N'.repeat(100_000)}`, words: null },
+    { line: `${'x'.repeat(1 << 20)}=1`, words: "a setting has at most 200 characters, and 'xxxxxxxxxxxxxxxxxxxxxxxx...' has 1048578" },
+  ];
+  for (const { line, words } of lines) {
+    const expected =
+      words ??
+      bankTool(['generate', path.join(folder, 'no.syx'), '--seed', '1', '--set', line], 2)
+        .stderr.replace('orvanel-bank: --set: ', '')
+        .trim();
+    // As a paste puts it there, in one piece.
+    await page.getByLabel('Values held').evaluate((held, text) => {
+      /** @type {HTMLTextAreaElement} */ (held).value = text;
+    }, line);
+    for (const button of ['Generate', 'Variations']) {
+      await page.getByRole('button', { name: button }).click();
+      assert.equal((await page.locator('#breed-problem').textContent())?.trim(), expected, button);
+      assert.equal(await page.locator('#bank-title').textContent(), 'seed 5', button);
+    }
+  }
+  assert.ok(!fs.existsSync(path.join(folder, 'no.syx')));
+  page.assertNoErrors();
+  await page.context().close();
+});

@@ -110,7 +110,7 @@ describe('Audition', () => {
     await page.context().close();
   });
 
-  test('an output that goes away stops it, and says so', async () => {
+  test('an output that goes away stops it, and says so in the command line\'s words', async () => {
     const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
     await generate(page, '5');
@@ -119,7 +119,9 @@ describe('Audition', () => {
       /** @type {HTMLElement} */ (document.getElementById('audition')).click();
       /** @type {any} */ (window).midiStandIn.disconnect('out-1');
     });
-    await page.getByText('I11  www.orvanel.org: stopped after 1 message of 2: UM-ONE went away').waitFor();
+    await page
+      .getByText('I11  www.orvanel.org: UM-ONE has gone, after 1 of 2 messages (266 of 404 bytes); no patch went whole, it stopped in temporary')
+      .waitFor();
     assert.equal((await sentMessages(page)).length, 1);
     await page.context().close();
   });

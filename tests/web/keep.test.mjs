@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
+import { BankAddress, BankSize, PatchSize, written } from './support/jd800_memory.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
 import { downloaded, generate, listed, openPage } from './support/page.mjs';
 
@@ -64,7 +65,8 @@ test('keepers are starred, reordered, renamed, kept through a reload and saved',
   const file = path.join(folder, 'keepers.syx');
   fs.writeFileSync(file, (await downloaded(page, 'Save keepers')).bytes);
   const check = bankTool(['check', file]).stdout;
-  assert.match(check, /writes 3 internal patches:\n {2}I11 {2}www\.orvanel\.org \n {2}I12 {2}Glass Pad {7}\n {2}I13 {2}www\.orvanel\.org \n/);
+  // Each with what it sounds like after its name.
+  assert.match(check, /writes 3 internal patches:\n {2}I11 {2}www\.orvanel\.org {3}\S.*\n {2}I12 {2}Glass Pad {9}\S.*\n {2}I13 {2}www\.orvanel\.org {3}\S.*\n/);
   assert.match(check, /: valid\n$/);
   // Each is its source, but for the new name.
   order.forEach((source, index) => {
@@ -137,5 +139,230 @@ test('the keepers bank holds 64 patches, I11 to I88', async () => {
   assert.equal((await keepers(page)).length, 64);
   const saved = await downloaded(page, 'Save keepers');
   assert.ok(saved.bytes.equals(fs.readFileSync(bank)), 'the 64 in order are the bank itself');
+  await page.context().close();
+});
+
+/** Another tab of the page in the same browser, ready. @param {import('playwright-core').Page} page */
+async function anotherTab(page) {
+  const tab = await page.context().newPage();
+  await tab.goto(started.server.url);
+  await tab.locator('html[data-ready="true"]').waitFor();
+  return tab;
+}
+
+/** Keeps `slot` of the bank shown. @param {import('playwright-core').Page} page @param {string} slot */
+async function keep(page, slot) {
+  await choose(page, slot);
+  await page.getByRole('button', { name: 'Keep', exact: true }).click();
+}
+
+/** Lets the keeper at `index` go. @param {import('playwright-core').Page} page @param {number} index */
+async function letGo(page, index) {
+  await page.locator('#keepers li').nth(index).click();
+  await page.getByRole('button', { name: 'Keep', exact: true }).click();
+}
+
+// Two tabs, each with the keepers as they stood when it last looked: what
+// the one changes and what the other changes both stay, and each tab shows
+// the other's at once. `first` and `second` run in turn, after `before` in
+// the first tab.
+/**
+ * @typedef {import('playwright-core').Page} Tab
+ * @type {{name: string, before: (tab: Tab) => Promise<void>, first: (tab: Tab) => Promise<void>,
+ *   second: (tab: Tab) => Promise<void>, kept: string[], names: string[]}[]}
+ */
+const twoTabCases = [
+  {
+    name: 'each keeps one',
+    before: async () => {},
+    first: (tab) => keep(tab, 'I23'),
+    second: (tab) => keep(tab, 'I31'),
+    kept: ['I23', 'I31'],
+    names: ['www.orvanel.org ', 'www.orvanel.org '],
+  },
+  {
+    name: 'one renames a keeper as the other keeps',
+    before: (tab) => keep(tab, 'I23'),
+    first: async (tab) => {
+      await tab.locator('#keepers li').nth(0).click();
+      await tab.getByLabel('Name', { exact: true }).fill('Glass Pad');
+      await tab.getByRole('button', { name: 'Rename' }).click();
+    },
+    second: (tab) => keep(tab, 'I31'),
+    kept: [],
+    names: ['Glass Pad       ', 'www.orvanel.org '],
+  },
+  {
+    name: 'one lets a keeper go as the other keeps',
+    before: async (tab) => {
+      await keep(tab, 'I23');
+      await keep(tab, 'I24');
+    },
+    first: (tab) => letGo(tab, 0),
+    second: (tab) => keep(tab, 'I31'),
+    kept: ['I24', 'I31'],
+    names: ['www.orvanel.org ', 'www.orvanel.org '],
+  },
+  {
+    name: 'one moves a keeper as the other lets one go',
+    before: async (tab) => {
+      for (const slot of ['I23', 'I24', 'I25']) await keep(tab, slot);
+    },
+    first: async (tab) => {
+      await tab.locator('#keepers li').nth(2).click();
+      await tab.getByRole('button', { name: 'Move up' }).click();
+    },
+    second: (tab) => letGo(tab, 0),
+    kept: ['I25', 'I24'],
+    names: ['www.orvanel.org ', 'www.orvanel.org '],
+  },
+];
+
+test('keepers changed in two tabs at once are all kept, and each tab shows the other\'s', async () => {
+  for (const each of twoTabCases) {
+    const first = await openPage(started.browser, started.server.url);
+    await generate(first, '21');
+    await each.before(first);
+    const second = await anotherTab(first);
+    await generate(second, '21');
+    await each.first(first);
+    await each.second(second);
+    const expected = each.names.map((name, index) => `I1${index + 1}  ${name}`);
+    for (const tab of [first, second]) {
+      await tab.waitForFunction((n) => document.querySelectorAll('#keepers li').length === n, expected.length);
+      assert.deepEqual(await keepers(tab), expected, `${each.name}: as a tab shows them`);
+    }
+    await first.close();
+    await second.close();
+
+    const reopened = await anotherTab(first);
+    assert.deepEqual(await keepers(reopened), expected, `${each.name}: reopened`);
+    if (each.kept.length > 0) {
+      const saved = await downloaded(reopened, 'Save keepers');
+      const merged = madeBy(folder, (file) => ['merge', file, ...each.kept.map((slot) => `${bank}:${slot}`)]);
+      assert.ok(saved.bytes.equals(merged), `${each.name}: ${each.kept.join(', ')}`);
+    }
+    await reopened.context().close();
+  }
+});
+
+// The browser's storage, full to the last byte, or turned off as a browser
+// that blocks sites' data has it: set up before the page loads, or after.
+/**
+ * @typedef {import('playwright-core').Page} Page
+ * @type {{name: string, before?: (page: Page) => Promise<void>, after: (page: Page) => Promise<void>}[]}
+ */
+const unsavedCases = [
+  {
+    name: 'full',
+    after: async (page) => {
+      await page.evaluate(() => {
+        let filled = 0;
+        for (let size = 1 << 20; size >= 1; size = Math.floor(size / 2)) {
+          for (;;) {
+            try {
+              localStorage.setItem(`filler-${filled}`, 'x'.repeat(size));
+              filled += 1;
+            } catch {
+              break;
+            }
+          }
+        }
+      });
+    },
+  },
+  {
+    name: 'turned off',
+    before: (page) =>
+      page.addInitScript(() => {
+        Object.defineProperty(window, 'localStorage', {
+          get() {
+            throw new DOMException(
+              "Failed to read the 'localStorage' property from 'Window': Access is denied for this document.",
+              'SecurityError',
+            );
+          },
+        });
+      }),
+    after: async () => {},
+  },
+];
+
+test('a keeper the browser would not save is said so on the page, and Save keepers still writes it', async () => {
+  for (const each of unsavedCases) {
+    const page = await openPage(started.browser, started.server.url, { before: each.before });
+    await each.after(page);
+    await generate(page, '21');
+    await keep(page, 'I23');
+    const note = page.locator('#keepers-note');
+    await note
+      .getByText(
+        '1 patch, I11 to I11. This browser could not save them (its storage is full or turned off): they last ' +
+          'until the page is closed, and Save keepers writes them to a file.',
+        { exact: true },
+      )
+      .waitFor();
+    const saved = await downloaded(page, 'Save keepers');
+    assert.ok(saved.bytes.equals(madeBy(folder, (file) => ['merge', file, `${bank}:I23`])), each.name);
+
+    // As the note said: gone with the page; and said before the next is kept.
+    await page.reload();
+    await page.locator('html[data-ready="true"]').waitFor();
+    assert.deepEqual(await keepers(page), [], each.name);
+    assert.equal(
+      await note.textContent(),
+      'Press Keep to gather patches here. This browser cannot save them (its storage is full or turned off): they ' +
+        'last until the page is closed, and Save keepers writes them to a file.',
+      each.name,
+    );
+    page.assertNoErrors();
+    await page.context().close();
+  }
+});
+
+test('more keepers than a bank holds are listed 64 at a time, and none is let go unasked', async () => {
+  // 4,000 kept by an earlier page: bank 21's 64 patches, over and over.
+  const bankBytes = fs.readFileSync(bank);
+  const images = written(bankBytes, BankAddress, BankSize);
+  const planted = Array.from({ length: 4000 }, (_, i) => ({
+    image: Buffer.from(images.subarray((i % 64) * PatchSize, ((i % 64) + 1) * PatchSize)).toString('base64'),
+    origin: '',
+  }));
+  const page = await openPage(started.browser, started.server.url);
+  await page.evaluate((value) => localStorage.setItem('orvanel.keepers', value), JSON.stringify(planted));
+  await page.reload();
+  await page.locator('html[data-ready="true"]').waitFor();
+
+  assert.equal((await keepers(page)).length, 64);
+  await page
+    .locator('#keepers-note')
+    .getByText(
+      '4000 patches; they stay in this browser. A bank holds 64: I11 to I88 are listed, and the 3936 patches after ' +
+        'them come into the list as you let some go.',
+      { exact: true },
+    )
+    .waitFor();
+  const saved = await downloaded(page, 'Save keepers');
+  assert.ok(saved.bytes.equals(bankBytes), 'the 64 listed are bank 21');
+  await page
+    .getByText('The file holds the 64 listed, I11 to I88; the 3936 patches beyond them stay in this browser.', { exact: true })
+    .waitFor();
+
+  // The first let go, the 65th comes in last: bank 21 from I12 on, then its I11.
+  await letGo(page, 0);
+  await page.locator('#keepers-note').getByText(/^3999 patches; .* and the 3935 patches after them/).waitFor();
+  await page.reload();
+  await page.locator('html[data-ready="true"]').waitFor();
+  assert.equal((await keepers(page)).length, 64);
+  const after = await downloaded(page, 'Save keepers');
+  const rotated = madeBy(folder, (file) => [
+    'merge',
+    file,
+    ...Array.from({ length: 63 }, (_, i) => `${bank}:I${Math.floor((i + 1) / 8) + 1}${((i + 1) % 8) + 1}`),
+    `${bank}:I11`,
+  ]);
+  assert.ok(after.bytes.equals(rotated));
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('orvanel.keepers') ?? '[]')).length, 3999);
+  page.assertNoErrors();
   await page.context().close();
 });

@@ -20,6 +20,7 @@ import {
 import { madeBy, tempFolder } from './support/native.mjs';
 import { assertPaced } from './support/pace.mjs';
 import { downloaded, generate, openFile, openPage, sentMessages } from './support/page.mjs';
+import { confirm, dialog, holds, replacedRows, sendBank, verdicts } from './support/send_dialog.mjs';
 
 /**
  * @typedef {import('playwright-core').Page} Page
@@ -58,37 +59,6 @@ async function pageWithJd800(jd800 = {}, unit = '17') {
   return page;
 }
 
-/** @param {Page} page */
-const dialog = (page) => page.getByRole('dialog');
-
-/** Send bank, up to the question. @param {Page} page */
-async function sendBank(page) {
-  await page.getByRole('button', { name: 'Send bank' }).click();
-  await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
-}
-
-/** Sends what the dialog asks about, and waits for the verdict. @param {Page} page @param {string} verdict */
-async function confirm(page, verdict) {
-  await dialog(page).getByRole('button', { name: 'Send', exact: true }).click();
-  await dialog(page).locator('#transfer-outcome').getByText(verdict, { exact: true }).waitFor();
-}
-
-/** What the JD-800 holds from `address` on. @param {Page} page @param {number} address @param {number} size */
-async function holds(page, address, size) {
-  const bytes = await page.evaluate(([at, n]) => /** @type {any} */ (window).midiStandIn.read(at, n), [address, size]);
-  return Uint8Array.from(bytes);
-}
-
-/** The rows of the question: "I11  Held I11  becomes  www.orvanel.org". @param {Page} page */
-async function replacedRows(page) {
-  return dialog(page)
-    .locator('#plan-rows tr')
-    .evaluateAll((rows) => rows.map((row) => [...row.children].map((cell) => cell.textContent?.trimEnd()).join('  ')));
-}
-
-/** The verdict lines, one a part. @param {Page} page */
-const verdicts = (page) => dialog(page).locator('#transfer-verdicts li').allTextContents();
-
 /** @param {Page} page @param {number} from */
 const sentSince = async (page, from) => (await sentMessages(page)).slice(from);
 
@@ -106,7 +76,8 @@ describe('Send bank', () => {
       Names.map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`),
     );
     await dialog(page).getByText('Backed up in this browser: Undo puts it back.').waitFor();
-    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
+    // Set aside, and the latest only once something is sent.
+    assert.equal(await page.locator('#backups-note').textContent(), 'Send bank backs up in this browser what it replaces, first.');
     // Nothing written yet: one request for the bank, at unit 17.
     const asked = await sentMessages(page);
     assert.deepEqual(
@@ -121,6 +92,7 @@ describe('Send bank', () => {
     await dialog(page).locator('#transfer-progress').getByText('patch 21 of 64, 8.9 s left', { exact: true }).waitFor();
     await page.evaluate(() => /** @type {any} */ (window).midiStandIn.clock.release());
     await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 64 patches', { exact: true }).waitFor();
+    await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
 
     await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE').waitFor();
     assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    taken`));

@@ -13,16 +13,16 @@ import { drive, LeadMs, Wire } from '../../web/page/transfer.js';
  * until it is told that it left. It records every call.
  */
 class ScriptedTransfer {
-  /** @param {((now: number) => import('../../web/page/transfer.js').Step)[]} script */
+  /** @param {((now: number) => TransferStep)[]} script */
   constructor(script) {
     this.script = script;
     /** @type {{call: string, at?: number, bytes?: number[], text?: string}[]} */
     this.calls = [];
-    /** @type {import('../../web/page/transfer.js').Step | null} a message not yet told to have left */
+    /** @type {TransferStep | null} a message not yet told to have left */
     this.handing = null;
   }
 
-  /** @param {number} now @returns {import('../../web/page/transfer.js').Step} */
+  /** @param {number} now @returns {TransferStep} */
   next(now) {
     this.calls.push({ call: 'next', at: now });
     if (this.handing !== null) return this.handing;
@@ -39,7 +39,7 @@ class ScriptedTransfer {
     this.handing = null;
   }
 
-  /** @param {import('../../web/page/transfer.js').StopCause} cause @param {string} text */
+  /** @param {StopCause} cause @param {string} text */
   stop(cause, text) {
     this.calls.push({ call: `stop ${cause}`, text });
     this.script = [];

@@ -11,7 +11,7 @@
 #include "forms/dialogs.h"
 #include "platform/qt/application_title.h"
 #include "runtime/in_out_error.h"
-#include "ui/rand1.h"
+#include "ui/main_window.h"
 #include "window/modal_answers.h"
 #include "window/qt_printers.h"
 

@@ -15,7 +15,7 @@
 #include "forms/centring.h"
 #include "forms/shell.h"
 #include "platform/qt/peers.h"
-#include "ui/rand1.h"
+#include "ui/main_window.h"
 #include "window/main_window_cases.h"
 #include "window/modal_answers.h"
 #include "window/qt_printers.h"

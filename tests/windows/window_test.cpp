@@ -14,7 +14,7 @@
 #include "platform/win32/utf16.h"
 #include "runtime/in_out_error.h"
 #include "support/temp_folder.h"
-#include "ui/rand1.h"
+#include "ui/main_window.h"
 #include "window/main_window_cases.h"
 #include "windows/modal_answers.h"
 

@@ -1,16 +1,17 @@
 // Plays patches in the JD-800's temporary patch, one audition at a time. A
 // patch asked for while another goes out waits, and only the newest waits:
 // browsing by ear is arrow, Enter, arrow, Enter, and the JD-800 should sound
-// the patch chosen last. Each audition is the core's PacedSender, on the
-// wire that every transfer takes in turn: it starts once the transfer before
-// it is off the wire and has had its pause.
+// the patch chosen last. Each audition is the core's SendJob, with nothing
+// read back, as `orvanel-bank audition` sends it, on the wire that every
+// transfer takes in turn: it starts once the transfer before it is off the
+// wire and has had its pause. What it did is said in the core's words.
 import {drive} from './transfer.js';
 
 /**
  * @typedef {import('./transfer.js').Wire} Wire
- * @typedef {{output: MIDIOutput, bytes: Uint8Array, label: string}} Request
- * @typedef {{label: string, port: string, sent: number, count: number, bytes: number, ending: SenderEnding,
- *   refusal: string}} Outcome
+ * @typedef {{output: MIDIOutput, bytes: Uint8Array, device: number, label: string}} Request
+ * @typedef {{label: string, words: string}} Outcome what an audition did: "sent 2 messages (404 bytes) to
+ *   UM-ONE", "stopped after 1 of 2 messages ..."
  */
 
 export class AuditionPlayer {
@@ -42,22 +43,17 @@ export class AuditionPlayer {
 
   /** @param {Request} request */
   async run(request) {
-    const sender = new this.core.PacedSender(request.bytes, this.core.defaultIntervalMs);
+    const job = new this.core.SendJob(request.bytes, request.device, this.core.defaultIntervalMs, false);
+    const port = request.output.name ?? 'the MIDI output';
     try {
-      await this.wire.take(() => drive(sender, request.output));
-      this.onOutcome({
-        label: request.label,
-        port: request.output.name ?? 'the MIDI output',
-        sent: sender.sentMessages(),
-        count: sender.messageCount(),
-        bytes: sender.totalBytes(),
-        ending: sender.ending(),
-        refusal: sender.refusal(),
-      });
+      await this.wire.take(() => drive(job, request.output));
+      const said = job.takeNews(port).flatMap((news) => (news.kind === 'sent' ? [news.text] : []));
+      const ended = job.endText(port);
+      this.onOutcome({label: request.label, words: [...said, ...(ended === '' ? [] : [ended])].join('; ')});
     } catch (error) {
       this.onError(error);
     } finally {
-      sender.delete();
+      job.delete();
     }
     const next = this.waiting;
     this.waiting = null;

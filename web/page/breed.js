@@ -1,39 +1,70 @@
-// What Variations takes: the amount and the locks, as checkboxes in the
-// order `--keep` names them: the groups of parameters, each effect after
-// "effects", then the tones.
-import {element} from './dom.js';
+// Breed: Variations makes 64 patches like the selected one, as
+// `orvanel-bank generate --from` makes them: I11 the patch itself, I12 to I88
+// its variations, with the recipe's amount, locks, values held and seed. The
+// new bank is shown with its first variation beside the source.
+import {byId} from './dom.js';
 
 /**
- * @param {HTMLFieldSetElement} fieldset
- * @param {string[]} names as the core gives them
+ * @typedef {import('./shared.js').Shared} Shared
+ * @typedef {import('./recipe.js').Recipe} Recipe
+ * @typedef {{title: string, image: Uint8Array}} Partner
+ * @typedef {{compare: (partner: Partner) => void}} Surroundings
  */
-export function showLocks(fieldset, names) {
-  const tones = names.filter((name) => /^[A-D]$/.test(name));
-  const groups = names.filter((name) => !tones.includes(name));
-  /** @param {string} name */
-  const box = (name) =>
-      element('label', {class: 'check'}, [element('input', {type: 'checkbox', value: name, name: 'lock'}), name]);
-  fieldset.append(
-      element(
-          'div', {class: 'lock-group', role: 'group', 'aria-label': 'Parameter groups and effects'}, groups.map(box)),
-      element('div', {class: 'lock-group', role: 'group', 'aria-label': 'Tones'}, tones.map(box)),
-  );
-}
 
-/** @param {HTMLFieldSetElement} fieldset @returns {string[]} */
-export function checkedLocks(fieldset) {
-  return [...fieldset.querySelectorAll('input[name="lock"]')]
-      .filter((box) => box instanceof HTMLInputElement && box.checked)
-      .map((box) => /** @type {HTMLInputElement} */ (box).value);
-}
+export class BreedPanel {
+  /** @param {OrvanelCore} core @param {Shared} shared @param {Recipe} recipe @param {Surroundings} around */
+  constructor(core, shared, recipe, around) {
+    this.core = core;
+    this.shared = shared;
+    this.recipe = recipe;
+    this.around = around;
+    this.variationsButton = byId('variations', HTMLButtonElement);
+    this.problem = byId('breed-problem', HTMLElement);
 
-/**
- * The amount 0..100 the field holds, or null.
- * @param {HTMLInputElement} field
- */
-export function amountOf(field) {
-  const text = field.value.trim();
-  if (!/^\d{1,3}$/.test(text)) return null;
-  const amount = Number(text);
-  return amount <= 100 ? amount : null;
+    this.variationsButton.addEventListener('click', () => this.variations());
+    shared.on('selection', () => this.showSelection());
+    this.showSelection();
+  }
+
+  /** Says what keeps a bank from being made: of the breeding, or of the values held. @param {string} problem */
+  say(problem) {
+    this.problem.textContent = problem;
+  }
+
+  showSelection() {
+    this.variationsButton.disabled = this.shared.chosen() === null;
+  }
+
+  variations() {
+    const {core, shared, recipe} = this;
+    const patch = shared.chosen();
+    if (patch === null) return;
+    const refused = shared.refusal(patch);
+    const amount = recipe.amount();
+    if (refused !== '' || amount === null) {
+      this.say(refused || 'The amount is a whole number from 0 to 100.');
+      return;
+    }
+    const locks = recipe.locks();
+    const held = recipe.held();
+    const made = core.variations(patch.image, amount, locks, recipe.seed(), held);
+    if ('problem' in made) {
+      this.say(made.problem);
+      return;
+    }
+    this.say('');
+    const holds = [...locks, ...held];
+    const holding = holds.length === 0 ? '' : `, holding ${holds.join(', ')}`;
+    const from =
+        shared.selection?.list === 'keepers' ? `keeper ${patch.place}` : `${patch.place} of ${shared.bank?.title}`;
+    shared.showBank({
+      title: `variations of ${from}: amount ${amount}${holding}, seed ${made.seed}`,
+      saveName: `orvanel-${made.seed}-from-${patch.place}.syx`,
+      bytes: made.bytes,
+      opened: false,
+    });
+    // The first variation, beside its source.
+    this.around.compare({title: `${patch.title} (the source)`, image: patch.image});
+    shared.select({list: 'bank', index: 1});
+  }
 }

@@ -1,4 +1,5 @@
-// The core as web/bindings.cpp gives it to the page.
+// The core as web/bindings.cpp and web/transfer_bindings.cpp give it to the
+// page; tests/web/core.test.mjs holds it against the core itself.
 
 /** Bytes the core made: a copy of its own, out of the core's memory. */
 type Bytes = Uint8Array<ArrayBuffer>;
@@ -47,30 +48,38 @@ type TransferStep =|{
   at: number
 };
 
-/** One of midi/'s machines, its times in milliseconds of performance.now(). */
-interface Transfer {
-  next(now: number): TransferStep;
-  sent(at: number): void;
-  received(bytes: Uint8Array, at: number): void;
-  stop(cause: 'interrupted'|'port-gone'|'refused', text: string): void;
+/** What every object of the core's classes has. */
+interface CoreObject {
+  /** Frees it: the core's memory is not the garbage collector's. */
   delete(): void;
 }
 
-type SenderEnding = 'done'|'interrupted'|'port-gone'|'refused';
+/**
+ * How a transfer ended, one name an outcome: all went and all took, what was asked for did not come whole, no
+ * answer at all, none or not all of what was read back took, or stopped.
+ */
+type Outcome = 'done'|'incomplete'|'no-answer'|'took-none'|'not-all-took'|'interrupted'|'port-gone'|'refused';
 
-/** Messages at the wire's pace, with the interval after each: an audition. */
-interface PacedSender extends Transfer {
-  ending(): SenderEnding;
-  refusal(): string;
-  sentMessages(): number;
-  messageCount(): number;
-  totalBytes(): number;
+/** Why a transfer was stopped: by the user, by the port going away, by the browser refusing a message. */
+type StopCause = Extract<Outcome, 'interrupted'|'port-gone'|'refused'>;
+
+/** One of midi/'s machines, its times in milliseconds of performance.now(). */
+interface Transfer extends CoreObject {
+  next(now: number): TransferStep;
+  sent(at: number): void;
+  received(bytes: Uint8Array, at: number): void;
+  /** Throws a RangeError, and stops nothing, for a cause it does not know. */
+  stop(cause: StopCause, text: string): void;
 }
 
 /** Data requests, and the JD-800's answer; what was lost asked again. */
 interface Asker extends Transfer {
-  ending(): 'over'|'incomplete'|'nothing-came'|'interrupted'|'port-gone'|'refused';
-  refusal(): string;
+  ending(): Outcome;
+  /**
+   * How it ended while the page was `doing` what ("backing up"), `gone` the port that went away, as the command line
+   * says it: "stopped while backing up"; "" for done.
+   */
+  endText(gone: string, doing: string): string;
   /** "patch 23 of 64, 5.0 s left" */
   progress(): string;
   /** The answer as a SysEx file, in address order. */
@@ -85,20 +94,56 @@ type SendJobNews =|{kind: 'sent', text: string}|{
 
 /** A file to the JD-800, read back and judged part by part. */
 interface SendJob extends Transfer {
-  takeNews(): SendJobNews[];
-  ending(): 'done'|'interrupted'|'port-gone'|'refused'|'no-answer'|'took-none'|'not-all-took';
-  phase(): 'sending'|'reading-back';
-  refusal(): string;
+  /** What happened since it was last asked; "sent 96 messages (25536 bytes) to `port`". */
+  takeNews(port: string): SendJobNews[];
+  ending(): Outcome;
+  /**
+   * How it ended, `gone` the port that went away, as the command line says it, with Retry for --retry: "the JD-800
+   * holds all that was sent: 64 patches", "stopped after 3 of 96 messages ..."; "" for done with nothing read back.
+   */
+  endText(gone: string): string;
   /** "patch 23 of 64, 7.7 s left", "reading back: patch 3 of 64, 7.9 s left" */
   progress(): string;
-  heldAllText(): string;
-  tookNoneText(): string;
-  notAllTookText(): string;
-  /** How far a sending that stopped short went. */
-  howFar(): string;
-  noAnswerText(): string;
+  /** Whether it may have changed what the JD-800 held as `backup` says: a backup taken before it is one only then. */
+  mayHaveChanged(backup: Uint8Array): boolean;
   /** What did not take, or gave no answer, as it was sent; null when all took. */
   again(): Bytes|null;
+}
+
+interface ClimbCandidate {
+  /** 384 bytes */
+  image: Bytes;
+  /** Where it came from: "1 as it was", "tones of 1 with tone B of 2", "between 1 and 2". */
+  origin: string;
+  /** What it sounds like: "Kalimba + Syn Saw 2, plucked". */
+  description: string;
+}
+
+interface ClimbRound {
+  /** 1 for the first round. */
+  number: number;
+  seed: string;
+  /** The round as orvanel-bank climb writes it: I11 to I18 and I21 to I28. */
+  bytes: Bytes;
+  /** 16, for I11 to I18 and I21 to I28 in order. */
+  candidates: ClimbCandidate[];
+}
+
+/** A round, or why there is none; `held` where a value held cannot hold. The climb is then as it was. */
+type ClimbStep = ClimbRound|{problem: string, held?: boolean};
+
+/** A climb and its rounds; a seed "" takes one from the clock. */
+interface Climb extends CoreObject {
+  /** The first round, from 1 to 3 patches, best first; any climb before is forgotten. */
+  start(picks: Uint8Array[], amount: number, locks: string[], held: string[], seed: string): ClimbStep;
+  /** The next round, from 1 to 3 candidates of this one (0 to 15), best first. */
+  next(picked: number[], seed: string): ClimbStep;
+  /** Another round from the picks this one was made from. */
+  again(seed: string): ClimbStep;
+  /** The round before, byte for byte; null at the first, which stays. */
+  back(): ClimbRound|null;
+  /** The round now; null before the climb starts. */
+  round(): ClimbRound|null;
 }
 
 interface Replacement {
@@ -128,23 +173,45 @@ interface OrvanelCore {
   slotsFile(patches: Uint8Array): Bytes|null;
   deviceOfUnit(unit: string): number|null;
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
+  /** What a patch sounds like: "Kalimba + Syn Saw 2, plucked"; "" for no patch. */
+  describe(patch: Uint8Array): string;
+  /** A name of up to 16 characters from what it sounds like: "Kalimba Pluck"; "" for no patch. */
+  nameFromSound(patch: Uint8Array): string;
   maxFileBytes: number;
   defaultIntervalMs: number;
-  timesAsked: number;
-  noAnswerText(device: number): string;
+  /** What an answer of the JD-800's holds: "the internal special setup and the whole internal bank, 96 messages". */
+  received(bytes: Uint8Array): string;
+  /** "2026-12-13_10-15-42": `date` in local time, as orvanel-bank names its backups. */
+  backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
   /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
   replacements(file: Uint8Array, asker: Asker): Replacement[];
-  PacedSender: new(bytes: Uint8Array, intervalMs: number) => PacedSender;
+  /**
+   * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
+   * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
+   */
+  answerProblem(asker: Asker): string;
+  /**
+   * Why a kept backup cannot go back, as the command line finds it: a valid file of one unit, writing whole internal
+   * patches and the internal special setup alone; its first fault, and how many more; or "".
+   */
+  backupProblem(bytes: Uint8Array): string;
+  // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
+  Transfer: {prototype: Transfer};
   Asker: {
     /** The internal special setup and the internal bank, as orvanel-bank receive --request asks. */
     forMemory(device: number): Asker;
     /** What a valid file replaces. */
     forReplaced(file: Uint8Array, device: number): Asker;
+    prototype: Asker;
   };
-  /** A valid file, each message to unit `device`; read back from it when asked. */
-  SendJob: new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean) => SendJob;
+  Climb: {new(): Climb; prototype: Climb};
+  SendJob: {
+    /** A valid file, each message to unit `device`; read back from it when asked. */
+    new(file: Uint8Array, device: number, intervalMs: number, readBack: boolean): SendJob;
+    prototype: SendJob;
+  };
 }
 
 /** The factory that Emscripten's -sMODULARIZE script defines. */

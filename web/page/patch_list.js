@@ -1,15 +1,20 @@
-// A list of patches as a listbox: a row a patch with its slot, its name and a
-// mark, one of them selected. Arrow keys, Home, End and Page keys choose,
-// Enter plays; a list that can be reordered takes Alt+arrows and dragging.
+// A list of patches as a listbox: a row a patch with its slot, its name, a
+// mark and, under them, what it sounds like; one of them selected. Arrow
+// keys, Home, End and Page keys choose, Enter plays, K keeps; a list that can
+// be reordered takes Alt+arrows and dragging. Keys it does not know go to
+// the panel that shows it.
 import {element} from './dom.js';
 
 /**
- * @typedef {{slot: string, name: string, marked: boolean}} Row
+ * @typedef {{slot: string, name: string, marked: boolean, detail?: string, badge?: string}} Row `detail`: the
+ *   line under the name; `badge`: a pick's rank
  * @typedef {object} Handlers
  * @property {(index: number) => void} select
  * @property {(index: number) => void} activate
  * @property {(index: number) => void} [mark]
+ * @property {(index: number) => void} [keep]
  * @property {(from: number, to: number) => void} [move]
+ * @property {(key: string) => boolean} [key] a key the list does not know: whether it was used
  */
 
 // The JD-800 numbers its patches in banks of 8.
@@ -60,6 +65,13 @@ export class PatchList {
                 'span', {class: row.marked ? 'mark marked' : 'mark', 'aria-hidden': 'true'}, [row.marked ? '★' : '☆']));
           }
           if (row.marked) item.append(element('span', {class: 'visually-hidden'}, [`, ${this.markWords}`]));
+          if (row.badge) {
+            item.append(
+                element('span', {class: 'badge', 'aria-hidden': 'true'}, [row.badge]),
+                element('span', {class: 'visually-hidden'}, [`, pick ${row.badge}`]),
+            );
+          }
+          if (row.detail) item.append(element('span', {class: 'detail', title: row.detail}, [row.detail]));
           return item;
         }),
     );
@@ -136,9 +148,15 @@ export class PatchList {
       Enter: () => {
         if (at >= 0) this.handlers.activate(at);
       },
+      k: () => {
+        if (at >= 0) this.handlers.keep?.(at);
+      },
     };
-    const action = keys[event.key];
-    if (action === undefined) return;
+    const action = keys[event.key.length === 1 ? event.key.toLowerCase() : event.key];
+    if (action === undefined) {
+      if (this.handlers.key?.(event.key)) event.preventDefault();
+      return;
+    }
     event.preventDefault();
     action();
   }

@@ -1,30 +1,31 @@
 // Send: a bank to the JD-800, as `orvanel-bank send --verify` sends it.
 // Before anything is written, the JD-800 is asked for all that the bank
-// replaces; the answer is kept in this browser as a backup, and the patches
-// it replaces are named as the instrument holds them. On Send the bank goes
-// at the wire's pace, is read back and judged patch by patch. Retry sends
-// again what did not take; Undo puts the latest backup back the same way;
-// Back up saves the JD-800's memory as a file. The machines are the core's,
-// and so are the words: the command line's.
-import {Backups} from './backups.js';
-import {byId, download, element} from './dom.js';
+// replaces; the answer, once the core's check finds it whole and no more than
+// was asked, is set aside in this browser, and the patches it replaces are
+// named as the instrument holds them. On Send it becomes the latest backup
+// and the bank goes at the wire's pace, is read back and judged patch by
+// patch; a send that changed nothing leaves the latest as it was. Retry sends
+// again what did not take; Undo checks the latest backup and puts it back
+// the same way; Back up saves the JD-800's memory as a file. The machines are
+// the core's, and so are the words, how a transfer ended among them: the
+// command line's. What it says as a transfer goes is shown in
+// transfer_dialog.js's dialog.
+import {Backups, OpenWaitMs} from './backups.js';
+import {byId, download} from './dom.js';
 import {drive} from './transfer.js';
+import {TransferDialog} from './transfer_dialog.js';
 
 /**
  * @typedef {import('./transfer.js').Wire} Wire
  * @typedef {import('./midi.js').MidiLink} MidiLink
  * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
  * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
- * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Sending
+ * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Delivery a file, and the ports and the unit it goes to
+ * @typedef {import('./backups.js').Taken} Taken
+ * @typedef {import('./backups.js').Backup} Backup
+ * @typedef {{delivery: Delivery, backup: Taken | null}} Asked a send, and the backup of what it replaces
  * @typedef {{bank: () => Outgoing | null, midi: MidiLink, device: () => number | null, wire: Wire}} Surroundings
  */
-
-/** @param {Date} date "2026-12-13_10-15-42", as the command line names its backups */
-function stamp(date) {
-  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}_${two(date.getHours())}-${
-      two(date.getMinutes())}-${two(date.getSeconds())}`;
-}
 
 export class SendPanel {
   /** @param {OrvanelCore} core @param {Surroundings} around */
@@ -38,58 +39,31 @@ export class SendPanel {
     this.status = byId('send-status', HTMLElement);
     this.backupsNote = byId('backups-note', HTMLElement);
 
-    this.dialog = byId('transfer', HTMLDialogElement);
-    this.title = byId('transfer-title', HTMLElement);
-    this.stepText = byId('transfer-step', HTMLElement);
-    this.progress = byId('transfer-progress', HTMLElement);
-    this.plan = byId('transfer-plan', HTMLElement);
-    this.planWhat = byId('plan-what', HTMLElement);
-    this.planRows = byId('plan-rows', HTMLTableSectionElement);
-    this.planBackup = byId('plan-backup', HTMLElement);
-    this.sentText = byId('transfer-sent', HTMLElement);
-    this.verdicts = byId('transfer-verdicts', HTMLElement);
-    this.outcome = byId('transfer-outcome', HTMLElement);
-    this.buttons = {
-      send: byId('transfer-send', HTMLButtonElement),
-      stop: byId('transfer-stop', HTMLButtonElement),
-      retry: byId('transfer-retry', HTMLButtonElement),
-      undo: byId('transfer-undo', HTMLButtonElement),
-      close: byId('transfer-close', HTMLButtonElement),
-    };
-
-    /** @type {AbortController | null} the transfer under way */
-    this.stopper = null;
-    /** @type {Sending | null} what Send sends, once its backup is kept */
+    /** @type {Asked | null} what Send sends, once its backup is set aside */
     this.confirming = null;
-    /** @type {Sending | null} what Retry sends */
+    /** @type {Asked | null} what Retry sends, with the backup of a send that changed nothing */
     this.again = null;
-    /** @type {Map<string, string>} each part's verdict, by where */
-    this.lines = new Map();
+    this.dialog = new TransferDialog({
+      send: () => {
+        const asked = this.confirming;
+        this.confirming = null;
+        if (asked !== null) this.guarded(() => this.send(asked, `Sending ${asked.delivery.name}…`));
+      },
+      retry: () => {
+        const again = this.again;
+        this.again = null;
+        if (again !== null) this.guarded(() => this.send(again, 'Sending once more what did not take…'));
+      },
+      undo: () => this.guarded(() => this.undo()),
+      closed: () => {
+        if (this.confirming !== null) this.say('Nothing sent.');
+        this.cancel();
+      },
+    });
 
     this.sendBankButton.addEventListener('click', () => this.sendBank());
     this.backUpButton.addEventListener('click', () => this.guarded(() => this.backUp()));
     byId('undo', HTMLButtonElement).addEventListener('click', () => this.guarded(() => this.undo()));
-    this.buttons.send.addEventListener('click', () => {
-      const sending = this.confirming;
-      this.confirming = null;
-      if (sending !== null) this.guarded(() => this.send(sending, `Sending ${sending.name}…`));
-    });
-    this.buttons.stop.addEventListener('click', () => this.stopper?.abort());
-    this.buttons.retry.addEventListener('click', () => {
-      const again = this.again;
-      this.again = null;
-      if (again !== null) this.guarded(() => this.send(again, 'Sending once more what did not take…'));
-    });
-    this.buttons.undo.addEventListener('click', () => this.guarded(() => this.undo()));
-    this.buttons.close.addEventListener('click', () => this.dialog.close());
-    // Escape closes, as Close does, but never under a transfer: Stop stops it.
-    this.dialog.addEventListener('cancel', (event) => {
-      if (this.stopper !== null) event.preventDefault();
-    });
-    this.dialog.addEventListener('close', () => {
-      if (this.confirming !== null) this.say('Nothing sent.');
-      this.confirming = null;
-    });
     this.showBackups();
   }
 
@@ -145,78 +119,105 @@ export class SendPanel {
   async undo() {
     const [latest] = await this.backups.list();
     if (latest === undefined) {
-      this.say('There is no backup to put back: Send bank takes one before it replaces anything.');
+      this.refuse('There is no backup to put back: Send bank takes one before it replaces anything.');
+      return;
+    }
+    const name = backupName(latest);
+    // Kept in this browser, and so open to anything else on this site: it
+    // goes back only as a file that the core finds sound.
+    const bytes = latest.bytes instanceof Uint8Array ? latest.bytes : new Uint8Array();
+    const problem = this.core.backupProblem(bytes);
+    if (problem !== '') {
+      this.refuse(`${name[0].toUpperCase()}${name.slice(1)} cannot go back: ${problem}; nothing sent.`);
       return;
     }
     const ports = this.ports();
-    if (ports !== null) {
-      this.replace({name: `the backup of ${new Date(latest.taken).toLocaleString()}`, bytes: latest.bytes, ports});
+    if (ports !== null) await this.replace({name, bytes, ports});
+  }
+
+  /** Says why nothing goes: in the dialog, when the user is there. @param {string} words */
+  refuse(words) {
+    if (this.dialog.isOpen) {
+      this.finish(words);
+    } else {
+      this.say(words);
     }
   }
 
   /**
-   * What `sending` replaces, backed up and named as the JD-800 holds it, for
+   * What `delivery` replaces, backed up and named as the JD-800 holds it, for
    * the user to send or not; what replaces nothing that is kept goes at once.
-   * @param {Sending} sending
+   * @param {Delivery} delivery
    */
-  async replace(sending) {
-    const {name, bytes, ports} = sending;
+  async replace(delivery) {
+    const {name, bytes, ports} = delivery;
     this.open(`Send ${name}`);
     const replaced = this.core.replaced(bytes);
     if (replaced.parts === 0) {
-      await this.send(sending, `Sending ${name}…`);
+      await this.send({delivery, backup: null}, `Sending ${name}…`);
       return;
     }
-    this.step('Backing up what the JD-800 holds there…');
+    this.dialog.step('Backing up what the JD-800 holds there…');
     const asker = this.core.Asker.forReplaced(bytes, ports.device);
+    /** @type {Taken} */
+    let backup;
+    /** @type {Replacement[]} */
+    let rows;
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing sent`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing sent`);
         return;
       }
-      const rows = this.core.replacements(bytes, asker);
-      const kept = await this.backups.add({taken: Date.now(), before: name, bytes: asker.answer()});
-      this.showBackups();
-      this.planWhat.textContent = `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`;
-      this.planRows.replaceChildren(...rows.map(
-          (row) => element('tr', {}, !row.patch ? [element('th', {scope: 'row', colspan: '4'}, [row.where])] : [
-            element('th', {scope: 'row'}, [row.where]),
-            element('td', {class: 'name'}, [row.held]),
-            element('td', {class: 'becomes'}, ['becomes']),
-            element('td', {class: 'name'}, [row.becomes]),
-          ])));
-      this.planBackup.textContent = kept ? 'Backed up in this browser: Undo puts it back.' :
-                                           'Backed up for this visit only, as this browser keeps nothing: Undo ' +
-              'puts it back until the page is closed.';
+      const problem = this.core.answerProblem(asker);
+      if (problem !== '') {
+        this.finish(`${problem}: nothing sent`);
+        return;
+      }
+      rows = this.core.replacements(bytes, asker);
+      this.dialog.step('Keeping the backup in this browser…');
+      backup = await this.backups.take({taken: Date.now(), before: name, bytes: asker.answer()});
     } finally {
       asker.delete();
     }
-    this.step('');
-    this.plan.hidden = false;
-    this.confirming = sending;
-    this.showButtons(['send', 'close'], 'Cancel');
-    this.buttons.send.focus();
+    this.confirming = {delivery, backup};
+    this.dialog.ask(
+        `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
+        PlanWords[backup.keeping]);
+  }
+
+  // A question left unanswered: its backup was never one.
+  cancel() {
+    const asked = this.confirming;
+    this.confirming = null;
+    if (asked?.backup) this.backups.drop(asked.backup);
   }
 
   /**
-   * Sends `sending`, reads it back and says of each part whether it took.
-   * @param {Sending} sending
+   * Sends what was asked, reads it back and says of each part whether it
+   * took. Its backup, if any, is the latest from the first message on; once
+   * the JD-800 is found to hold what it held, it is none again.
+   * @param {Asked} asked
    * @param {string} doing
    */
-  async send(sending, doing) {
-    const {bytes, ports} = sending;
-    this.plan.hidden = true;
-    this.step(doing);
+  async send(asked, doing) {
+    const {delivery, backup} = asked;
+    const {bytes, ports} = delivery;
+    this.dialog.sending(doing);
+    if (backup !== null) await this.backups.keep(backup);
     const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
     try {
       await this.run(job, ports, () => {
-        for (const news of job.takeNews()) this.tell(news, ports);
+        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
         return job.progress();
       });
+      const changed = backup === null || job.mayHaveChanged(backup.backup.bytes);
+      if (backup !== null && !changed) await this.backups.drop(backup);
       const again = job.again();
-      this.again = again === null ? null : {...sending, bytes: again};
-      this.finish(this.ended(job, ports));
+      // What went again after a send that changed nothing has its backup again.
+      this.again = again === null ? null : {delivery: {...delivery, bytes: again}, backup: changed ? null : backup};
+      this.showBackups();
+      await this.finish(job.endText(this.gone(ports)));
     } finally {
       job.delete();
     }
@@ -226,19 +227,18 @@ export class SendPanel {
     const ports = this.ports();
     if (ports === null) return;
     this.open('Back up the JD-800');
-    this.step('Asking the JD-800 for its memory…');
+    this.dialog.step('Asking the JD-800 for its memory…');
     const asker = this.core.Asker.forMemory(ports.device);
     try {
       await this.run(asker, ports, () => asker.progress());
-      if (asker.ending() !== 'over') {
-        this.finish(`${this.askFailed(asker, ports, 'backing up')}: nothing saved`);
+      if (asker.ending() !== 'done') {
+        this.finish(`${asker.endText(this.gone(ports), 'backing up')}: nothing saved`);
         return;
       }
       const bytes = asker.answer();
-      const name = `jd800-backup-${stamp(new Date())}.syx`;
+      const name = `jd800-backup-${this.core.backupStamp(new Date())}.syx`;
       download(bytes, name);
-      const messages = bytes.reduce((count, byte) => count + (byte === 0xf7 ? 1 : 0), 0);
-      this.finish(`Saved ${name}: the internal special setup and the whole internal bank, ${messages} messages.`);
+      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`);
     } finally {
       asker.delete();
     }
@@ -251,70 +251,24 @@ export class SendPanel {
    * @param {() => string} progress
    */
   async run(transfer, ports, progress) {
-    const stopper = new AbortController();
-    this.stopper = stopper;
-    this.showButtons(['stop']);
+    const signal = this.dialog.start();
     try {
       await this.around.wire.take(() => drive(transfer, ports.output, {
                                     input: ports.input,
-                                    signal: stopper.signal,
-                                    onStep: () => {
-                                      this.progress.textContent = progress();
-                                    },
+                                    signal,
+                                    onStep: () => this.dialog.progress(progress()),
                                   }));
     } finally {
-      this.stopper = null;
-      this.progress.textContent = '';
+      this.dialog.stopped();
     }
   }
 
-  /** @param {SendJobNews} news @param {Ports} ports */
-  tell(news, ports) {
+  /** @param {SendJobNews} news */
+  tell(news) {
     if (news.kind === 'sent') {
-      this.sentText.textContent = `sent ${news.text} to ${ports.output.name ?? 'the MIDI output'}`;
+      this.dialog.sent(news.text);
     } else if (news.kind === 'verdicts') {
-      for (const verdict of news.verdicts) this.lines.set(verdict.where, verdict.line);
-      this.verdicts.replaceChildren(...[...this.lines.values()].map((line) => element('li', {}, [line])));
-    }
-  }
-
-  /** How `job` ended, in the command line's words. @param {SendJob} job @param {Ports} ports */
-  ended(job, ports) {
-    const readingBack = job.phase() === 'reading-back';
-    switch (job.ending()) {
-      case 'done':
-        return job.heldAllText();
-      case 'took-none':
-        return job.tookNoneText();
-      case 'not-all-took':
-        return `${job.notAllTookText()}; Retry sends what did not take once more`;
-      case 'no-answer':
-        return job.noAnswerText();
-      case 'interrupted':
-        return readingBack ? 'stopped while reading back' : `stopped after ${job.howFar()}`;
-      case 'port-gone':
-        return readingBack ? `${this.gone(ports)} has gone while reading back` :
-                             `${this.gone(ports)} has gone, after ${job.howFar()}`;
-      case 'refused':
-        return `the browser refused a message: ${job.refusal()}${readingBack ? '' : `, after ${job.howFar()}`}`;
-    }
-  }
-
-  /** Why asking did not bring all. @param {Asker} asker @param {Ports} ports @param {string} doing */
-  askFailed(asker, ports, doing) {
-    switch (asker.ending()) {
-      case 'over':
-        return '';
-      case 'nothing-came':
-        return this.core.noAnswerText(ports.device);
-      case 'incomplete':
-        return `the JD-800's answer did not come whole, asked ${this.core.timesAsked} times`;
-      case 'interrupted':
-        return `stopped while ${doing}`;
-      case 'port-gone':
-        return `${this.gone(ports)} has gone while ${doing}`;
-      case 'refused':
-        return `the browser refused a message: ${asker.refusal()}`;
+      this.dialog.verdicts(news.verdicts);
     }
   }
 
@@ -326,45 +280,17 @@ export class SendPanel {
 
   /** Opens the dialog afresh for a transfer called `title`. @param {string} title */
   open(title) {
-    this.title.textContent = title;
-    this.plan.hidden = true;
-    this.confirming = null;
+    this.cancel();
     this.again = null;
-    this.lines.clear();
-    for (const text of [this.stepText, this.progress, this.sentText, this.outcome]) text.textContent = '';
-    this.verdicts.replaceChildren();
-    this.planRows.replaceChildren();
-    if (!this.dialog.open) this.dialog.showModal();
+    this.dialog.open(title);
   }
 
-  /** @param {string} text */
-  step(text) {
-    this.stepText.textContent = text;
-  }
-
-  /** The transfer is over: `words` say how, here and in the panel. @param {string} words */
+  /** The transfer is over: `words` say how, in the dialog and in the panel. @param {string} words */
   async finish(words) {
-    this.step('');
-    this.outcome.textContent = words;
+    this.dialog.end(words);
     this.say(words);
     const backups = await this.backups.list();
-    /** @type {(keyof SendPanel['buttons'])[]} */
-    const shown = this.again === null ? [] : ['retry'];
-    if (backups.length > 0) shown.push('undo');
-    this.showButtons([...shown, 'close']);
-    // Enter goes on where a retry can mend; otherwise it closes, and undoes nothing.
-    (this.again === null ? this.buttons.close : this.buttons.retry).focus();
-  }
-
-  /**
-   * @param {(keyof SendPanel['buttons'])[]} shown
-   * @param {string} [closeWords] what Close is called
-   */
-  showButtons(shown, closeWords = 'Close') {
-    for (const [name, button] of Object.entries(this.buttons)) {
-      button.hidden = !shown.includes(/** @type {keyof SendPanel['buttons']} */ (name));
-    }
-    this.buttons.close.textContent = closeWords;
+    this.dialog.offer({retry: this.again !== null, undo: backups.length > 0});
   }
 
   /** @param {string} words */
@@ -375,10 +301,36 @@ export class SendPanel {
   async showBackups() {
     const backups = await this.backups.list();
     const latest = backups[0];
-    this.backupsNote.textContent = latest === undefined ?
-        'Send bank backs up in this browser what it replaces, first.' :
-        `Undo puts back what the JD-800 held before ${latest.before}, backed up ${
-            new Date(latest.taken).toLocaleString()}; ${
-            this.core.plural(backups.length, 'backup', '')} in this browser.`;
+    const storage = this.backups.storage;
+    const visit = storage === 'none'      ? 'for this visit only, as this browser keeps nothing' :
+        storage === 'no-answer' ? `for this visit only, as this browser's storage did not answer within ${
+                                      OpenWaitMs / 1000} s` :
+                                  '';
+    if (latest === undefined) {
+      this.backupsNote.textContent = visit === '' ? 'Send bank backs up in this browser what it replaces, first.' :
+                                                    `Send bank backs up what it replaces, first: ${visit}.`;
+      return;
+    }
+    const taken = new Date(latest.taken);
+    const when = Number.isNaN(taken.getTime()) ? '' : `, backed up ${taken.toLocaleString()}`;
+    this.backupsNote.textContent = `Undo puts back what the JD-800 held before ${String(latest.before)}${when}; ${
+        this.core.plural(backups.length, 'backup', '')}${visit === '' ? ' in this browser' : `, ${visit}`}.`;
   }
 }
+
+/** "the backup of 12/13/2026, 3:59:11 PM", as the question and the refusals name it. @param {Backup} backup */
+function backupName(backup) {
+  const taken = new Date(backup.taken);
+  return Number.isNaN(taken.getTime()) ? 'the latest backup' : `the backup of ${taken.toLocaleString()}`;
+}
+
+/** What the question says of the backup, by where it is kept. @type {Record<Taken['keeping'], string>} */
+const PlanWords = {
+  'kept': 'Backed up in this browser: Undo puts it back.',
+  'none': 'Backed up for this visit only, as this browser keeps nothing: Undo puts it back until the page is closed.',
+  'full': 'Backed up for this visit only, as this browser\'s storage is full: Undo puts it back until the page is ' +
+      'closed.',
+  'no-answer': `Backed up for this visit only, as this browser's storage did not answer within ${
+      OpenWaitMs / 1000} s: Undo puts it back until the page is closed. Send goes on without a stored backup; ` +
+      'Cancel sends nothing.',
+};

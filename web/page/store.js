@@ -8,11 +8,26 @@
  * @returns {T}
  */
 export function stored(key, otherwise) {
+  return /** @type {T} */ (read(key)?.value ?? otherwise);
+}
+
+/**
+ * What is kept under `key`: {value: null} when nothing is; null when the
+ * browser would not say (storage turned off).
+ * @param {string} key
+ * @returns {{value: unknown} | null}
+ */
+export function read(key) {
   try {
     const text = localStorage.getItem(key);
-    return text === null ? otherwise : JSON.parse(text);
+    if (text === null) return {value: null};
+    try {
+      return {value: JSON.parse(text)};
+    } catch {
+      return {value: null};
+    }
   } catch {
-    return otherwise;
+    return null;
   }
 }
 
@@ -23,5 +38,14 @@ export function store(key, value) {
     return true;
   } catch {
     return false;
+  }
+}
+
+/** @param {string} key */
+export function forget(key) {
+  try {
+    localStorage.removeItem(key);
+  } catch {
+    // Nothing kept, nothing to forget.
   }
 }

@@ -8,14 +8,9 @@
 // while it waits.
 
 /**
- * @typedef {{kind: 'send', at: number, bytes: Uint8Array} | {kind: 'wait', at: number} | {kind: 'done', at: number}}
- * Step
- * @typedef {'interrupted' | 'port-gone' | 'refused'} StopCause
- * @typedef {object} Transfer
- * @property {(now: number) => Step} next
- * @property {(at: number) => void} sent
- * @property {(cause: StopCause, text: string) => void} stop
- * @property {(bytes: Uint8Array, at: number) => void} [received]
+ * @typedef {Pick<Transfer, 'next' | 'sent' | 'stop'> & Partial<Pick<Transfer, 'received'>>} Driven what drive
+ *   asks of a transfer (core.d.ts's): one that hears nothing need not listen
+ * @typedef {Extract<TransferStep, {kind: 'send'}>} SendStep
  * @typedef {Pick<MIDIOutput, 'send' | 'state' | 'addEventListener' | 'removeEventListener'>} Output
  * @typedef {Pick<MIDIInput, 'state' | 'addEventListener' | 'removeEventListener'>} Input
  * @typedef {{input?: Input | null, signal?: AbortSignal, onStep?: () => void}} DriveOptions
@@ -32,7 +27,7 @@ const LongestDelayMs = 2 ** 31 - 1;
  * hears answers; `signal` stops it; `onStep`, if any, is called whenever the
  * transfer has moved on, for what the page shows meanwhile. Resolves once the
  * transfer says it is done.
- * @param {Transfer} transfer
+ * @param {Driven} transfer
  * @param {Output} output
  * @param {DriveOptions} [options]
  * @returns {Promise<void>}
@@ -98,7 +93,7 @@ export function drive(transfer, output, options = {}) {
     // sooner than send() was called, so the clock read after it bounds when
     // it really left. A port closed under the transfer stops it as its going
     // away does; any other refusal stops it with the browser's words.
-    /** @param {{kind: 'send', at: number, bytes: Uint8Array}} step */
+    /** @param {SendStep} step */
     const send = (step) => {
       try {
         output.send(step.bytes, step.at);

@@ -55,3 +55,14 @@ export function renamed(bank, name) {
   }
   return image;
 }
+
+/**
+ * A data set (DT1) that writes `data` from `address` on, to unit `device`
+ * (hex 10 is unit 17), with its checksum.
+ * @param {number} address @param {ArrayLike<number>} data @param {number} [device]
+ */
+export function dt1(address, data, device = 0x10) {
+  const where = [(address >> 14) & 0x7f, (address >> 7) & 0x7f, address & 0x7f];
+  const sum = [...where, ...Array.from(data)].reduce((a, b) => a + b, 0);
+  return [0xf0, 0x41, device, 0x3d, 0x12, ...where, ...Array.from(data), (128 - (sum % 128)) % 128, 0xf7];
+}

@@ -16,7 +16,9 @@
 // are virtual: time jumps to the next timer whenever the page has nothing
 // else to do, so that a bank's transfer takes no real time, and every moment
 // of it is as it would be on the wire. A timer of LongTimerMs or more (a
-// download's clean-up) keeps real time.
+// download's clean-up) keeps real time. The browser's storage answers an
+// open within moments of real time: while one is unanswered, virtual time
+// stands still.
 
 /**
  * @typedef {{id: string, name: string}} PortNaming
@@ -52,15 +54,16 @@ export function installMidiStandIn(config) {
     let lastId = 1 << 30;
     const channel = new MessageChannel();
     let posted = false;
+    let opening = 0; // IndexedDB opens not yet answered
     const wake = () => {
-      if (posted || held || timers.size === 0) return;
+      if (posted || held || opening > 0 || timers.size === 0) return;
       posted = true;
       channel.port2.postMessage(undefined);
     };
     // One timer a task, the earliest first, once the page has done all else.
     channel.port1.onmessage = () => {
       posted = false;
-      if (held) return;
+      if (held || opening > 0) return;
       let first = null;
       for (const [id, timer] of timers) {
         if (first === null || timer.at < first[1].at || (timer.at === first[1].at && timer.order < first[1].order)) {
@@ -88,11 +91,29 @@ export function installMidiStandIn(config) {
       /** @type {any} */ (window).clearTimeout = (/** @type {number} */ id) => {
         if (!timers.delete(id)) realClearTimeout(id);
       };
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (/** @type {string} */ name, /** @type {number} */ version) {
+        const request = open.call(this, name, version);
+        opening += 1;
+        let answered = false;
+        const answer = () => {
+          if (answered) return;
+          answered = true;
+          opening -= 1;
+          wake();
+        };
+        for (const kind of ['success', 'error', 'blocked']) request.addEventListener(kind, answer);
+        return request;
+      };
     }
     return {
       /** Time stands still once `count` messages have been sent, until release. @param {number} count */
       holdAfter(count) {
         holdAfter = count;
+      },
+      /** Time stands still from now until release. */
+      hold() {
+        held = true;
       },
       /** @param {number} sent */
       sent(sent) {

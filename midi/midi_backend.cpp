@@ -1,4 +1,4 @@
-#include "midi/midi_ports.h"
+#include "midi/midi_backend.h"
 
 namespace orvanel {
 

@@ -10,27 +10,26 @@
 
 #include "cli/arguments.h"
 #include "cli/session.h"
-#include "midi/pacing.h"
+#include "midi/send_job.h"
 
 namespace orvanel {
 
-struct Sending {
+// What a command that sends a file is told: the file, the ports, whether to
+// ask and back up, and how the file goes (the unit, the pace, the read-back).
+struct SendOptions {
   std::string path;
   std::string own_name;  // the program's port: "send", "undo"
   std::optional<std::string> port = std::nullopt;
   std::optional<std::string> in_port = std::nullopt;
-  std::optional<std::uint8_t> device = std::nullopt;  // written into every message
-  Microseconds interval = DefaultInterval;
   bool yes = false;  // send without asking
-  bool verify = false;
-  bool retry = false;
   bool backup = true;
+  SendSettings job = {};
 };
 
 // What the options of a command that sends say of it: --port, --in-port,
 // --device-id, --interval, --yes, --retry and --no-backup.
-Sending ReadSending(const Arguments& arguments, std::string path, std::string own_name);
+SendOptions ReadSendOptions(const Arguments& arguments, std::string path, std::string own_name);
 
-void SendFile(Session& session, const Sending& sending);
+void SendFile(Session& session, const SendOptions& options);
 
 }  // namespace orvanel

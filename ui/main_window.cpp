@@ -1,4 +1,4 @@
-#include "ui/rand1.h"
+#include "ui/main_window.h"
 
 #include "bank/home_page.h"
 #include "bank/save_random_bank.h"

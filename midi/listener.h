@@ -1,6 +1,7 @@
 // When listening to the instrument is over: what was asked for has come, its
 // answer has ended, it has been quiet for long enough, or nothing came at all.
-// Clock and active sensing never count as something that came.
+// Clock and active sensing never count as something that came, nor, while an
+// answer is awaited, anything but the asked unit's DT1 messages.
 #pragma once
 
 #include <chrono>
@@ -14,7 +15,8 @@
 
 namespace orvanel {
 
-struct Listening {
+// What a Listener is told: when what it listens for is over.
+struct ListenerSettings {
   // Once something came: the end, when nothing more comes for this long.
   MidiTime quiet;
   // Before anything came: as long as it takes, or this long.
@@ -32,43 +34,25 @@ struct Listening {
 // the patches, comes without such a pause.
 inline constexpr MidiTime QuietAfterBank = std::chrono::seconds(1);
 
-enum class ListenEnd {
-  Over,         // all that was asked for came, or the dump is over
-  TimedOut,     // it stopped short
-  NothingCame,  // no answer to a request
-};
-
-// How a transfer that listens to the instrument ended, a dump and an answer
-// alike.
-enum class Heard {
-  All,          // all that was asked for came, or the whole dump
-  Short,        // it stopped short: a dump at its timeout, an answer asked for TimesAsked times
-  Nothing,      // no answer to a request
-  Interrupted,  // the driver stopped it
-  PortGone,
-  Refused,  // the MIDI system refused a request
-};
-
-// How a stop that a driver gave ends it.
-Heard HeardOf(StopCause cause);
-
 class Listener {
  public:
-  Listener(Listening listening, MidiTime start) : listening_(std::move(listening)), start_(start) {}
+  Listener(ListenerSettings settings, MidiTime start) : settings_(std::move(settings)), start_(start) {}
   // Counts the wait for the first message from `start` on.
   void Begin(MidiTime start) { start_ = start; }
 
-  // Takes `message` into `dump`; the end, when it is one.
-  std::optional<ListenEnd> Take(std::span<const std::uint8_t> message, MidiTime at, ReceivedDump& dump);
+  // Takes `message` into `dump`; the end, when it is one: Done, or
+  // Incomplete where an answer in order has come to its last byte short.
+  std::optional<Outcome> Take(std::span<const std::uint8_t> message, MidiTime at, ReceivedDump& dump);
   // When, with nothing more coming, the listening ends; none: never.
   std::optional<MidiTime> Deadline(const ReceivedDump& dump) const;
-  // The end at `now`, if it has come.
-  std::optional<ListenEnd> EndAt(MidiTime now, const ReceivedDump& dump) const;
+  // The end at `now`, if it has come: Done, Incomplete, or NoAnswer where
+  // nothing came.
+  std::optional<Outcome> EndAt(MidiTime now, const ReceivedDump& dump) const;
 
  private:
   bool AllCame(const ReceivedDump& dump) const;
 
-  Listening listening_;
+  ListenerSettings settings_;
   MidiTime start_;
   std::optional<MidiTime> last_;  // the last message that was no real-time one
 };

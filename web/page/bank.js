@@ -1,0 +1,99 @@
+// The bank on show: its title, what check says of a file that was opened,
+// and its patches as a list, each with a star that keeps it, what it sounds
+// like and, in a climb's round, where it came from and its pick's rank.
+import {byId, element} from './dom.js';
+import {PatchList} from './patch_list.js';
+
+/**
+ * @typedef {import('./shared.js').Shared} Shared
+ * @typedef {object} Surroundings what the selected patch's actions do
+ * @property {() => void} play
+ * @property {() => void} keep keeps it, or lets it go (its star)
+ * @property {() => void} add keeps it, or leaves it kept (K)
+ * @property {(key: string) => boolean} key a key the list does not know (the climb's): whether it was used
+ */
+
+export class BankPanel {
+  /** @param {OrvanelCore} core @param {Shared} shared @param {Surroundings} around */
+  constructor(core, shared, around) {
+    this.core = core;
+    this.shared = shared;
+    this.title = byId('bank-title', HTMLElement);
+    this.empty = byId('bank-empty', HTMLElement);
+    this.report = byId('file-report', HTMLElement);
+    /** @param {number} index */
+    const select = (index) => shared.select({list: 'bank', index});
+    this.list = new PatchList(byId('patches', HTMLElement), 'patch', 'kept', {
+      select,
+      activate: (index) => {
+        select(index);
+        around.play();
+      },
+      mark: (index) => {
+        select(index);
+        around.keep();
+      },
+      keep: (index) => {
+        select(index);
+        around.add();
+      },
+      key: around.key,
+    });
+
+    shared.on('bank', () => {
+      this.title.textContent = shared.bank?.title ?? '';
+      this.empty.hidden = true;
+      this.showReport();
+      this.showList(true);
+    });
+    shared.on('keepers', () => this.showList());
+    shared.on('picks', () => this.showList());
+    shared.on('selection', () => {
+      // A row shown selected already stays where the user scrolled it.
+      if (this.list.selected !== this.selected()) this.list.highlight(this.selected());
+    });
+  }
+
+  /** Puts the keyboard in the list. */
+  focus() {
+    this.list.list.focus();
+  }
+
+  /** The selected row of this list, or -1. */
+  selected() {
+    const selection = this.shared.selection;
+    return selection?.list === 'bank' ? selection.index : -1;
+  }
+
+  showReport() {
+    const bank = this.shared.bank;
+    this.report.hidden = bank === null || !bank.opened;
+    if (bank === null || !bank.opened) return;
+    const {lines, faults, faultCount, patches} = bank.report;
+    byId('report-lines', HTMLElement).replaceChildren(...lines.map((line) => element('li', {}, [line])));
+    byId('report-faults', HTMLElement).replaceChildren(...faults.map((line) => element('li', {}, [line])));
+    const verdict = faultCount === 0 ?
+        patches.length === 0 ? 'valid, and holds no whole patch' : 'valid' :
+        `${this.core.plural(faultCount, 'fault', '')}: nothing from this file goes to the JD-800`;
+    byId('report-verdict', HTMLElement).textContent = verdict;
+    this.report.classList.toggle('has-faults', faultCount !== 0);
+  }
+
+  /** @param {boolean} [fromTop] a new bank */
+  showList(fromTop = false) {
+    const bank = this.shared.bank;
+    const keepers = this.shared.keepers;
+    const picks = this.shared.picks;
+    const rows = bank === null ?
+        [] :
+        bank.report.patches.map(
+            (patch, index) => ({
+              slot: patch.place === 'temporary' ? 'temp' : patch.place,
+              name: patch.name,
+              marked: keepers.find(`${bank.key}:${patch.place}`) >= 0,
+              detail: [bank.origins?.[index], this.core.describe(patch.image)].filter(Boolean).join(' · '),
+              badge: picks.includes(index) ? String(picks.indexOf(index) + 1) : '',
+            }));
+    this.list.show(rows, this.selected(), fromTop);
+  }
+}

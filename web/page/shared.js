@@ -1,0 +1,140 @@
+// What the panels share: the bank on show, the patch selected in one of the
+// lists, and the keepers. A panel changes them here and never reaches into
+// another panel; every panel that shows them is told of the change, in the
+// order the panels were made:
+//   'bank'       another bank is shown;
+//   'keepers'    the keepers changed, here or in another tab;
+//   'selection'  another patch is selected (or the same one, shown afresh);
+//   'picks'      other patches of the bank are picked, in a climb.
+import {Keepers} from './keepers.js';
+
+/**
+ * @typedef {object} Bank
+ * @property {string} key what tells this bank from others, for its keepers' stars
+ * @property {string} title
+ * @property {string} saveName the file Save bank writes; '' for a file that was opened
+ * @property {Uint8Array<ArrayBuffer>} bytes
+ * @property {CoreReport} report
+ * @property {boolean} opened
+ * @property {string[]} [origins] where each patch came from, in a climb's round
+ * @typedef {{title: string, saveName: string, bytes: Uint8Array<ArrayBuffer>, opened: boolean,
+ *   origins?: string[]}} Made a bank to show; `origins` say where each of its patches came from (a climb's round)
+ * @typedef {{list: 'bank' | 'keepers', index: number}} Selection
+ * @typedef {{title: string, image: Uint8Array, place: string, origin: string, faults: number}} Chosen
+ * @typedef {'bank' | 'keepers' | 'selection' | 'picks'} Change
+ * @typedef {import('./keepers.js').Keeper} Keeper
+ */
+
+/** FNV-1a of the bytes, as hex. @param {Uint8Array} bytes */
+function fingerprint(bytes) {
+  let hash = 0x811c9dc5;
+  for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  return hash.toString(16).padStart(8, '0');
+}
+
+export class Shared {
+  /** @param {OrvanelCore} core */
+  constructor(core) {
+    this.core = core;
+    /** @type {Bank | null} */
+    this.bank = null;
+    /** @type {Selection | null} */
+    this.selection = null;
+    this.keepers = new Keepers(core, (before) => this.keptElsewhere(before));
+    /** @type {number[]} the bank's patches picked, by rank: pick 1 first, -1 for a rank not given */
+    this.picks = [];
+    /** @type {Record<Change, (() => void)[]>} */
+    this.listeners = {bank: [], keepers: [], selection: [], picks: []};
+  }
+
+  /** Calls `listener` after each `change`. @param {Change} change @param {() => void} listener */
+  on(change, listener) {
+    this.listeners[change].push(listener);
+  }
+
+  /** @param {Change} change */
+  tell(change) {
+    for (const listener of this.listeners[change]) listener();
+  }
+
+  /**
+   * Shows `made`, read as the core reads a file; the selection stays as it
+   * was until the caller selects.
+   * @param {Made} made
+   * @param {number} [size] of the whole file, where only its start was read
+   */
+  showBank(made, size = made.bytes.length) {
+    const report = this.core.readFile(made.bytes, size);
+    this.bank = {...made, report, key: fingerprint(made.bytes)};
+    this.picks = [];
+    this.tell('bank');
+  }
+
+  /** Shows `picks` as the bank's picks. @param {number[]} picks by rank, -1 for none */
+  pick(picks) {
+    this.picks = picks;
+    this.tell('picks');
+  }
+
+  /** @param {Selection | null} selection */
+  select(selection) {
+    this.selection = selection;
+    this.tell('selection');
+  }
+
+  /**
+   * The keepers changed; `selection` is selected after.
+   * @param {Selection | null} [selection]
+   */
+  keepersChanged(selection = this.selection) {
+    this.selection = selection;
+    this.tell('keepers');
+    this.select(selection);
+  }
+
+  /** Another tab changed the keepers: the same one stays selected, if it is there. @param {Keeper[]} before */
+  keptElsewhere(before) {
+    let selection = this.selection;
+    if (selection?.list === 'keepers') {
+      const id = before[selection.index]?.id;
+      const index = this.keepers.items.findIndex((keeper) => keeper.id === id);
+      selection = index < 0 ? null : {list: 'keepers', index};
+    }
+    this.keepersChanged(selection);
+  }
+
+  /** The patch the selection stands for. @returns {Chosen | null} */
+  chosen() {
+    const selection = this.selection;
+    if (selection === null) return null;
+    if (selection.list === 'keepers') {
+      const keeper = this.keepers.items[selection.index];
+      if (keeper === undefined) return null;
+      const place = this.core.slotName(selection.index);
+      return {
+        title: `${place}  ${this.core.patchName(keeper.image).trimEnd()}`,
+        image: keeper.image,
+        place,
+        origin: '',
+        faults: 0,
+      };
+    }
+    const bank = this.bank;
+    const patch = bank?.report.patches[selection.index];
+    if (bank === null || patch === undefined) return null;
+    return {
+      title: `${patch.place}  ${patch.name.trimEnd()}`,
+      image: patch.image,
+      place: patch.place,
+      origin: `${bank.key}:${patch.place}`,
+      faults: bank.report.faultCount,
+    };
+  }
+
+  /** Why nothing from `patch` goes out, or ''. @param {Chosen} patch */
+  refusal(patch) {
+    if (patch.faults === 0) return '';
+    return `${this.bank?.title} has ${
+        this.core.plural(patch.faults, 'fault', '')}: nothing from it goes to the JD-800.`;
+  }
+}
