@@ -92,6 +92,33 @@ std::vector<std::string> CheckedLines(const SysexCheck& check, std::uint64_t siz
   return lines;
 }
 
+std::string ReadinessLine(const SysexCheck& check) {
+  if (check.FaultCount() != 0) return NotSafeLine(check.FaultCount());
+  std::vector<std::string> slots;
+  for (const CoveredPatch& patch : check.CoveredPatches()) {
+    if (patch.address != TemporaryPatchAddress) slots.push_back(patch.place.Text());
+  }
+  std::vector<std::string> parts;
+  for (const AreaWritten& written : check.AreasWritten()) {
+    const MemoryArea& area = *written.area;
+    if (&area == &InternalPatchesArea && !slots.empty()) {
+      parts.push_back(Plural(slots.size(), "patch", "patches") + ", " + slots.front() +
+                      (slots.size() == 1 ? "" : "-" + slots.back()));
+    } else if (&area == &InternalPatchesArea || (&area == &TemporaryPatchArea && written.bytes != area.size)) {
+      parts.push_back("part of " + std::string(area.name));
+    } else {
+      parts.emplace_back(area.name);
+    }
+  }
+  if (parts.empty()) parts.emplace_back("nothing");
+  std::vector<std::string> units;
+  for (const std::uint8_t id : check.DeviceIds()) units.push_back(std::to_string(UnitNumber(id)));
+  const std::string whose = units.empty() ? "" : (units.size() == 1 ? ", for unit " : ", for units ") + Listed(units);
+  return Listed(parts) + whose + ": ready to send";
+}
+
+std::string NotSafeLine(std::uint64_t faults) { return Plural(faults, "fault") + ": not safe to send"; }
+
 std::vector<std::string> FaultLines(const SysexCheck& check) {
   std::vector<std::string> lines;
   for (const CheckFault& fault : check.Faults()) lines.push_back(FaultLine(fault));

@@ -18,6 +18,14 @@ namespace orvanel {
 // like: "  I11  Glass Pad          Kalimba + Syn Saw 2, plucked".
 std::vector<std::string> CheckedLines(const SysexCheck& check, std::uint64_t size, bool patches);
 
+// What a musician needs first, in one line: what the file writes and
+// whether it may go to the JD-800. "64 patches, I11-I88, for unit 17: ready
+// to send", "the temporary patch, for unit 17: ready to send", "2 faults: not
+// safe to send".
+std::string ReadinessLine(const SysexCheck& check);
+// The line of a file with `faults`: "2 faults: not safe to send".
+std::string NotSafeLine(std::uint64_t faults);
+
 // Each fault as check names it (message, offset, the fault), the first ones,
 // and how many more there are.
 std::vector<std::string> FaultLines(const SysexCheck& check);

@@ -1,6 +1,7 @@
 #include "bank/patch_locks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bank/parameter_table.h"
 #include "bank/words.h"
@@ -23,6 +24,29 @@ constexpr PartLock PartLocks[] = {
     {"effects", "distortion", "Distortion "}, {"effects", "phaser", "Phaser "}, {"effects", "spectrum", "Spectrum "},
     {"effects", "enhancer", "Enhancer "},     {"effects", "delay", "Delay "},   {"effects", "chorus", "Chorus "},
     {"effects", "reverb", "Reverb "},         {"wg", "waveform", "WG Wave"},
+};
+
+// The panel's words for each group and part, as the parameters' names begin.
+constexpr std::pair<std::string_view, std::string_view> SectionNames[] = {
+    {"name", "Patch Name"},
+    {"patch", "Common"},
+    {"eq", "EQ"},
+    {"midi-tx", "MIDI Tx"},
+    {"effects", "Effects"},
+    {"distortion", "Distortion"},
+    {"phaser", "Phaser"},
+    {"spectrum", "Spectrum"},
+    {"enhancer", "Enhancer"},
+    {"delay", "Delay"},
+    {"chorus", "Chorus"},
+    {"reverb", "Reverb"},
+    {"control", "Control"},
+    {"lfo", "LFO"},
+    {"wg", "WG"},
+    {"waveform", "Waveform"},
+    {"pitch-env", "Pitch Env"},
+    {"tvf", "TVF"},
+    {"tva", "TVA"},
 };
 
 std::optional<std::size_t> ToneOfLetter(std::string_view name) {
@@ -60,6 +84,13 @@ std::vector<std::string_view> LockNames() {
   }
   names.insert(names.end(), std::begin(ToneLetters), std::end(ToneLetters));
   return names;
+}
+
+std::string_view SectionName(std::string_view lock) {
+  for (const auto& [name, section] : SectionNames) {
+    if (name == lock) return section;
+  }
+  return lock;
 }
 
 std::optional<PatchLocks> LockedBytes(std::string_view name) {

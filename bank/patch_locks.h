@@ -20,6 +20,12 @@ using PatchLocks = std::bitset<PatchSize>;
 // "effects" and "waveform" after "wg", then A, B, C, D.
 std::vector<std::string_view> LockNames();
 
+// A lock, or a group of the parameter table, by the name of its section on
+// the panel, as the page shows it: "midi-tx" is "MIDI Tx", "pitch-env"
+// "Pitch Env", "wg" "WG"; a tone's letter as it is. A name that is no lock
+// stays as it is.
+std::string_view SectionName(std::string_view lock);
+
 // The bytes the lock `name`, in any case, holds; nothing for a name that is
 // no lock.
 std::optional<PatchLocks> LockedBytes(std::string_view name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bank/words.h"
+
 namespace orvanel {
 namespace {
 
@@ -26,7 +28,7 @@ std::optional<std::string> PatchNameProblem(std::string_view name) {
            "' in a name: it takes the letters A-Z and a-z, the digits, the blank and " + NameSigns;
   }
   if (name.size() > PatchNameSize) {
-    return "a name has at most 16 characters, and '" + std::string(name) + "' has " + std::to_string(name.size());
+    return "a name has at most 16 characters, and " + QuotedStartOf(name, 24) + " has " + std::to_string(name.size());
   }
   return std::nullopt;
 }

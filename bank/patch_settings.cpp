@@ -30,22 +30,11 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
-
 bool StartsCharacter(char c) { return (c & 0xC0) != 0x80; }
 
 // Characters, each of however many UTF-8 bytes.
 std::size_t CharacterCount(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
-}
-
-// "'Solo Switch=OFFFFFFFFFFF...'": the first `count` characters.
-std::string QuotedStartOf(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t seen = 0; end < text.size(); ++end) {
-    if (StartsCharacter(text[end]) && seen++ == count) break;
-  }
-  return end == text.size() ? Quoted(text) : Quoted(std::string(text.substr(0, end)) + "...");
 }
 
 // Lower case, its blanks and hyphens aside: "Solo Switch", "solo-switch" and
@@ -248,12 +237,31 @@ struct Asked {
   std::size_t Offset() const { return BlockStart(Parameters[row].block, tone) + Parameters[row].offset; }
 };
 
-// The lowest raw value of the asked parameter that shows as asked in `block`.
+// Whether `shown`, a number and a name ("46 Kalimba"), answers to `value` by
+// its name alone: "Kalimba", "kalimba". A number answers as Answers has it.
+bool AnswersByName(std::string_view shown, std::string_view value) {
+  value = Trimmed(value);
+  const std::size_t blank = shown.find(' ');
+  if (blank == std::string_view::npos || !IsNumber(shown.substr(0, blank)) || IsNumber(value)) return false;
+  const std::string_view name = shown.substr(blank + 1);
+  return value.size() <= 2 * name.size() + 2 && SameLetters(Compact(name), Compact(value));
+}
+
+// The lowest raw value of the asked parameter that shows as asked in `block`;
+// else the one value that answers by its name alone. A name that several
+// values share (a unit: "ms") answers for none of them.
 std::optional<std::uint8_t> LowestAnswering(const Asked& asked, const Block& block) {
+  std::optional<std::uint8_t> by_name;
+  std::size_t named = 0;
   for (unsigned v = 0; v <= RuleOf(asked.row).value; ++v) {
-    if (Answers(Shown(asked.row, block, v), asked.value)) return static_cast<std::uint8_t>(v);
+    const std::string shown = Shown(asked.row, block, v);
+    if (Answers(shown, asked.value)) return static_cast<std::uint8_t>(v);
+    if (AnswersByName(shown, asked.value)) {
+      by_name = static_cast<std::uint8_t>(v);
+      ++named;
+    }
   }
-  return std::nullopt;
+  return named == 1 ? by_name : std::nullopt;
 }
 
 // The raw value of the asked parameter, given its block as the rules and the
@@ -368,6 +376,36 @@ PatchSettings ReadSettings(std::span<const std::string> texts) {
   return settings;
 }
 
+std::vector<std::string_view> SettableNames() {
+  std::vector<std::string_view> names = {NameOfName};
+  for (std::size_t row = 1; row < Parameters.size(); ++row) {
+    if (RuleOf(row).kind == RuleKind::Drawn && ParameterEnd(row) == Parameters[row].offset + 1U) {
+      names.push_back(ShownName(row));
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> WordValues(std::string_view name) {
+  std::optional<Named> named;
+  try {
+    named = ParameterNamed(name);
+  } catch (const SettingError&) {
+    return {};
+  }
+  const std::size_t row = named->row;
+  const ShownRule& rule = ParameterRules[row];
+  const ShownKind kind = rule.form.kind;
+  const bool words = kind == ShownKind::List || kind == ShownKind::Table || kind == ShownKind::Tones;
+  // A display that hangs on a byte still to be drawn has no one set of words.
+  const bool known = rule.condition_row == NoRow || RuleOf(rule.condition_row).kind != RuleKind::Drawn;
+  if (!words || !known || RuleOf(row).kind != RuleKind::Drawn) return {};
+  const Block block = RuledBlock(Parameters[row].block);
+  std::vector<std::string> values;
+  for (unsigned v = 0; v <= RuleOf(row).value; ++v) values.push_back(Shown(row, block, v));
+  return values;
+}
+
 void ApplySettings(const PatchSettings& settings, Patch patch, std::string_view where) {
   if (settings.name) std::copy(settings.name->begin(), settings.name->end(), patch.begin());
   for (const ByteSetting& setting : settings.bytes) patch[setting.offset] = setting.value;
@@ -384,7 +422,7 @@ void ApplySettings(const PatchSettings& settings, Patch patch, std::string_view 
     std::string shown;
     AppendShownParameter(shown, setting.row, block);
     const std::string_view value = std::string_view(setting.asked).substr(setting.asked.find('=') + 1);
-    if (Answers(shown, value)) continue;
+    if (Answers(shown, value) || AnswersByName(shown, value)) continue;
     std::string text = setting.asked + " does not hold in " + std::string(where);
     if (parameter.block == ParameterBlock::Tone) text += std::string(" tone ") + ToneLetter[tone];
     text += ": it shows " + shown + " there";

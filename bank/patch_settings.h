@@ -44,12 +44,22 @@ struct PatchSettings {
 // Waveform", "WG Waveform LSB"), in any case, its blanks and hyphens aside;
 // "A:NAME" for one tone, a tone parameter alone for all four; "Patch Name"
 // for the name. VALUE is as `show` writes it: "OFF", "12", "+", "CRY DRIVE",
-// "6.0 Hz", "6.0Hz" or "6.0", "46 Kalimba" or "46"; a name as its up to 16
+// "6.0 Hz", "6.0Hz" or "6.0", "46 Kalimba", "46" or, where no other value has
+// that name, "Kalimba"; a name as its up to 16
 // characters. Only a byte that Orvanel's rules draw, only a value within its
 // range, and only one value a byte; a value whose display hangs on another
 // byte only where that byte is known, from the rules or another setting. The
 // order of the texts does not matter. Anything else is a SettingError.
 PatchSettings ReadSettings(std::span<const std::string> texts);
+
+// What ReadSettings takes, for suggesting as a setting is typed: the names,
+// "Patch Name" first, then each parameter that can be set, as show prints
+// it, in the table's order; and the values of the parameter `name` (as
+// ReadSettings takes it, "A:" and all) where the panel shows them as words
+// ("OFF", "1 Syn Saw 1"): none for a number or a note, nor for a name that
+// is no parameter that can be set.
+std::vector<std::string_view> SettableNames();
+std::vector<std::string> WordValues(std::string_view name);
 
 // Writes the settings into `patch`, the patch that `where` names ("I23").
 // A SettingError where the patch's own bytes make a set value show otherwise

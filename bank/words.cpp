@@ -10,6 +10,17 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
   return many.empty() ? text.append(one).append("s") : text.append(many);
 }
 
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
+
+std::string QuotedStartOf(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    const bool starts_character = (text[end] & 0xC0) != 0x80;
+    if (starts_character && seen++ == count) break;
+  }
+  return end == text.size() ? Quoted(text) : Quoted(std::string(text.substr(0, end)) + "...");
+}
+
 std::string Joined(std::span<const std::string> items, std::string_view separator) {
   std::string text;
   for (const std::string& item : items) {

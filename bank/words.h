@@ -2,6 +2,7 @@
 // with its noun, a list in words, names compared as a person reads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +16,12 @@ std::string Plural(std::uint64_t count, std::string_view one, std::string_view m
 // "a, b, c"; with `last` between the last two, "a, b and c".
 std::string Joined(std::span<const std::string> items, std::string_view separator = ", ");
 std::string Listed(std::span<const std::string> items, std::string_view last = " and ");
+
+// "'text'", as a message quotes what it was given.
+std::string Quoted(std::string_view text);
+// Quoted, but past `count` characters (each of however many UTF-8 bytes) cut
+// with "...": a message never repeats a megabyte it was given.
+std::string QuotedStartOf(std::string_view text, std::size_t count);
 
 // ASCII letters in lower case, everything else as it is.
 char LowerAscii(char c);

@@ -1,6 +1,7 @@
 #include "cli/backups.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "midi/backup.h"
 #include "runtime/data_folder.h"
 #include "runtime/file_lock.h"
+#include "runtime/input_file.h"
 
 namespace orvanel {
 namespace {
@@ -91,6 +93,24 @@ struct Backup {
   fs::path path;
 };
 
+// What a backup says replaced it: its name, as a text file.
+fs::path NoteOf(fs::path backup) { return backup.replace_extension(".txt"); }
+
+// "2026-12-13 10:15:42", from the date and time in a backup's name.
+std::string TakenIn(std::string_view name) {
+  const std::size_t underscore = name.find('_');
+  std::string_view stamp = IsStamp(name.substr(0, StampForm.size())) || underscore == std::string_view::npos
+                               ? name.substr(0, StampForm.size())
+                               : name.substr(underscore + 1, StampForm.size());
+  std::string text(stamp);
+  if (text.size() == StampForm.size()) {
+    text[10] = ' ';
+    text[13] = ':';
+    text[16] = ':';
+  }
+  return text;
+}
+
 // Every backup in `folder`, oldest first; a fault where the folder is there
 // and cannot be read.
 std::vector<Backup> Backups(const fs::path& folder) {
@@ -145,7 +165,8 @@ fs::path ReadyFolder(const std::optional<std::string>& data_folder) {
 
 void ReadyBackups(const std::optional<std::string>& data_folder) { ReadyFolder(data_folder); }
 
-std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes) {
+std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<const std::uint8_t> bytes,
+                       const std::string& replaced_by) {
   const fs::path folder = ReadyFolder(data_folder);
   try {
     // One number for each backup, however many sends begin at once.
@@ -155,9 +176,16 @@ std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<
     for (const Backup& backup : backups) {
       if (backup.place.numbered) number = std::max(number, backup.place.number + 1);
     }
-    const std::string path = ToUtf8(folder / (Numbered(number) + "_" + TimeName() + ".syx"));
-    WriteToolFile(path, bytes, false);
-    return path;
+    const fs::path path = folder / (Numbered(number) + "_" + TimeName() + ".syx");
+    WriteToolFile(ToUtf8(path), bytes, false);
+    try {
+      const std::string note = replaced_by + "\n";
+      WriteToolFile(ToUtf8(NoteOf(path)), std::span(reinterpret_cast<const std::uint8_t*>(note.data()), note.size()),
+                    true);
+    } catch (const CommandError&) {
+      // What replaced it is then not known; the backup is all the same.
+    }
+    return ToUtf8(path);
   } catch (const CommandError& failure) {
     throw FaultError(failure.what() + std::string(NothingSent));
   }
@@ -166,6 +194,7 @@ std::string KeepBackup(const std::optional<std::string>& data_folder, std::span<
 void DropBackup(const std::string& path) {
   std::error_code error;
   fs::remove(FromUtf8(path), error);
+  fs::remove(NoteOf(FromUtf8(path)), error);
 }
 
 void PruneBackups(const std::optional<std::string>& data_folder) {
@@ -175,10 +204,56 @@ void PruneBackups(const std::optional<std::string>& data_folder) {
     const std::unique_ptr<FileLock> lock = LockToolFile(ToUtf8(folder));
     const std::vector<Backup> backups = Backups(folder);
     std::error_code error;
-    for (std::size_t i = 0; i + KeptBackups < backups.size(); ++i) fs::remove(backups[i].path, error);
+    for (std::size_t i = 0; i + KeptBackups < backups.size(); ++i) {
+      fs::remove(backups[i].path, error);
+      fs::remove(NoteOf(backups[i].path), error);
+    }
   } catch (const CommandError&) {
     // What the send did stands; the next backup that is kept prunes them.
   }
+}
+
+std::string BackupsFolder(const std::string& data_folder) { return ToUtf8(FolderIn(data_folder)); }
+
+std::string ListedBackup::Called() const { return number ? "backup " + std::to_string(*number) : name; }
+
+std::vector<ListedBackup> ListBackups(const std::optional<std::string>& data_folder) {
+  std::vector<ListedBackup> listed;
+  if (!data_folder) return listed;
+  for (const Backup& backup : Backups(FolderIn(*data_folder))) {
+    const std::string name = ToUtf8(backup.path.filename());
+    std::optional<std::string> replaced_by;
+    try {
+      // Its first line, as far as a line of a listing goes.
+      InputFile file(ToUtf8(NoteOf(backup.path)));
+      std::array<std::uint8_t, 1024> buffer;
+      const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(file.Read(buffer));
+      std::string text(buffer.begin(), std::find(buffer.begin(), end, '\n'));
+      if (!text.empty()) replaced_by = std::move(text);
+    } catch (const EInOutError&) {
+      // Not known: a backup of an earlier version, or one whose note went.
+    }
+    listed.push_back({backup.place.numbered ? std::optional(backup.place.number) : std::nullopt, ToUtf8(backup.path),
+                      name, TakenIn(name), std::move(replaced_by)});
+  }
+  return listed;
+}
+
+bool IsNamedBy(const ListedBackup& backup, const std::string& file) {
+  std::error_code error;
+  return file == backup.name || fs::equivalent(FromUtf8(file), FromUtf8(backup.path), error);
+}
+
+std::string HeldByBackup(const std::string& path) {
+  SysexCheck reading(false);
+  std::vector<std::uint8_t> bytes;
+  try {
+    ReadInto(path, reading, &bytes);
+  } catch (const CommandError& error) {
+    return error.what();
+  }
+  const std::vector<std::string> faults = KeptBackupFaults(bytes);
+  return faults.empty() ? HoldsText(bytes) : "no backup undo puts back: " + FaultsInBrief(faults);
 }
 
 std::optional<std::string> LatestBackup(const std::optional<std::string>& data_folder) {
@@ -191,16 +266,18 @@ std::optional<std::string> LatestBackup(const std::optional<std::string>& data_f
 std::string BackupsHelp() {
   return "Backups: send and undo first back up all they replace on the JD-800, into " + DataFolderWhere("backups") +
          ": set " + std::string(DataFolderVariable()) + " to keep them elsewhere. The last " +
-         std::to_string(KeptBackups) + " stay, numbered in the order they were taken; undo puts back the latest.";
+         std::to_string(KeptBackups) +
+         " stay, numbered in the order they were taken; undo puts back the latest, or "
+         "one that undo --list lists.";
 }
 
-void CheckBackupFile(const std::string& path) {
+std::vector<std::uint8_t> CheckedBackupFile(const std::string& path) {
   constexpr std::size_t ListedFaults = 5;
   SysexCheck reading(false);
   std::vector<std::uint8_t> bytes;
   ReadInto(path, reading, &bytes);
   const std::vector<std::string> faults = KeptBackupFaults(bytes);
-  if (faults.empty()) return;
+  if (faults.empty()) return bytes;
   std::string text = path + ": no backup that a send takes (" + std::to_string(faults.size()) +
                      (faults.size() == 1 ? " fault" : " faults") + "); nothing goes out:";
   for (std::size_t i = 0; i < std::min(ListedFaults, faults.size()); ++i) text += "\n  " + faults[i];

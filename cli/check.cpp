@@ -10,6 +10,7 @@
 #include "bank/words.h"
 #include "cli/command.h"
 #include "cli/sysex_file.h"
+#include "midi/standard_midi_file.h"
 
 namespace orvanel {
 namespace {
@@ -19,8 +20,9 @@ constexpr Option RulesOption{"--rules", "", "",
                              "and addresses only)"};
 constexpr const Option* Options[] = {&RulesOption};
 
-void Report(const std::string& path, std::uint64_t size, const SysexCheck& check, bool rules) {
-  for (const std::string& line : CheckedLines(check, size, true)) {
+void Report(const std::string& path, const FileRead& read, const SysexCheck& check, bool rules) {
+  if (read.midi_file_events) std::cout << path << ": " << MidiFileWords(*read.midi_file_events) << "\n";
+  for (const std::string& line : CheckedLines(check, read.size, true)) {
     // A patch listed under its area, indented, has no name of the file before it.
     std::cout << (line.starts_with(' ') ? "" : path + ": ") << line << "\n";
     // Said now, while errno holds the reason: a bank's listing fills a buffer.
@@ -52,9 +54,9 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   for (const std::string& path : arguments.plain) {
     const bool rules = arguments.Has(RulesOption);
     SysexCheck check(rules);
-    std::uint64_t size = 0;
+    FileRead read;
     try {
-      size = ReadInto(path, check);
+      read = ReadInto(path, check);
     } catch (const CommandError& error) {
       // The next file is checked all the same.
       Note(error.what());
@@ -62,7 +64,7 @@ int Run(const Arguments& arguments, Session& /*session*/) {
       continue;
     }
     check.Finish();
-    Report(path, size, check, rules);
+    Report(path, read, check, rules);
     if (check.FaultCount() != 0) worst = std::max(worst, ExitFaults);
   }
   return worst;

@@ -108,6 +108,10 @@ std::string HelpText() {
     out.append(command->summary).append("\n");
   }
   out += "\norvanel-bank COMMAND --help explains the command's options.\n\n";
+  out += Wrapped(
+             "Files: a FILE or SOURCE may be a Standard MIDI File that holds JD-800 SysEx, as banks are often "
+             "shared: it is read as the messages it would send.") +
+         "\n";
   out += Wrapped(BackupsHelp()) + "\n";
   out += ExitCodes;
   return out;

@@ -39,8 +39,14 @@ struct Kept {
 Kept ReadKept(const std::string& out) {
   Kept kept{{out, {}, false, {}}, {}, 0, std::nullopt, {}};
   SysexCheck check(false);
-  ReadInto(out, check, &kept.bytes);
+  const FileRead read = ReadInto(out, check, &kept.bytes);
   check.Finish();
+  // Its SysEx alone would be written back, and the rest of the song lost.
+  if (read.midi_file_events) {
+    throw UsageError("merge: " + out +
+                     " is a Standard MIDI File, which --append does not add to: merge into a "
+                     "SysEx file");
+  }
   // A file with faults is refused as a source is; one without a patch (a
   // special setup alone, say) gets them from I11.
   if (check.FaultCount() != 0 || !check.CoveredPatches().empty()) kept.file = PatchFileOf(out, check);

@@ -43,6 +43,12 @@ int Run(const Arguments& arguments, Session& /*session*/) {
   ToolFile out(path, true);
   std::vector<std::uint8_t> bytes;
   const PatchFile file = ReadPatchFile(path, &bytes);
+  // Its SysEx alone would be written back, and the rest of the song lost.
+  if (file.midi_file) {
+    throw UsageError(path +
+                     ": a Standard MIDI File, which name does not rewrite: extract its patches to a SysEx "
+                     "file first, and name them there");
+  }
   const FilePatch& patch = file.Patch(place);
   const std::string name = given ? *given : NameFromSound(patch.image);
   const std::array<std::uint8_t, PatchNameSize> named = PatchNameBytes(name);

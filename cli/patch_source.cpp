@@ -44,9 +44,10 @@ PatchFile PatchFileOf(const std::string& path, const SysexCheck& check) {
 
 PatchFile ReadPatchFile(const std::string& path, std::vector<std::uint8_t>* kept) {
   SysexCheck check(false);
-  ReadInto(path, check, kept);
+  const FileRead read = ReadInto(path, check, kept);
   check.Finish();
   PatchFile file = PatchFileOf(path, check);
+  file.midi_file = read.midi_file_events.has_value();
   NoteWarnings(path, check);
   return file;
 }

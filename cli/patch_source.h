@@ -26,6 +26,7 @@ struct PatchFile {
   std::vector<FilePatch> patches;  // every whole patch, by address: the temporary one first
   bool whole_bank = false;
   std::vector<std::uint8_t> device_ids;  // of its messages, in the order they come
+  bool midi_file = false;                // a Standard MIDI File, read for its SysEx
 
   // The patch at `place`; a usage error when the file does not hold it whole.
   const FilePatch& Patch(PatchPlace place) const;

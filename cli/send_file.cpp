@@ -98,7 +98,7 @@ void SendFile(Session& session, const SendOptions& options) {
       }
       return;
     }
-    for (const Replaced& replaced : Replacing(overwritten, *held)) {
+    for (const Replaced& replaced : InRuns(Replacing(overwritten, held))) {
       if (replaced.patch)
         std::cerr << "  " << replaced.where << "  " << replaced.held << "  becomes  " << replaced.becomes << "\n";
     }
@@ -133,7 +133,7 @@ void SendFile(Session& session, const SendOptions& options) {
   // never the latest.
   std::optional<KeptFor> kept;
   if (!held.empty()) {
-    const std::string path = KeepBackup(session.DataFolder(), held);
+    const std::string path = KeepBackup(session.DataFolder(), held, options.called);
     std::cerr << "Backed up in " << path << ": orvanel-bank undo puts it back.\n";
     kept.emplace(session, path, *asked);
   }

@@ -19,6 +19,8 @@ namespace orvanel {
 struct SendOptions {
   std::string path;
   std::string own_name;  // the program's port: "send", "undo"
+  // What a backup taken for it says replaced it: the file, "backup 41".
+  std::string called = path;
   std::optional<std::string> port = std::nullopt;
   std::optional<std::string> in_port = std::nullopt;
   bool yes = false;  // send without asking

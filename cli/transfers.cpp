@@ -15,7 +15,7 @@ void Tell(const SendJob::News& news, const MidiPort& output) {
       std::cout << SentText(news, PortText(output)) << "\n";
       break;
     case SendJob::News::Kind::Verdicts:
-      for (const PartVerdict& verdict : news.verdicts) std::cout << VerdictLine(verdict) << "\n";
+      for (const PartVerdict& verdict : ListedVerdicts(news.verdicts)) std::cout << VerdictLine(verdict) << "\n";
       break;
     case SendJob::News::Kind::Resending:
       Note(ResendingText(news));

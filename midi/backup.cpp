@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "bank/memory_areas.h"
 #include "bank/sysex_check.h"
+#include "bank/words.h"
 #include "midi/replacing.h"
 
 namespace orvanel {
@@ -83,6 +85,27 @@ bool MayHaveChanged(const SendJob& job, const AddressSpace& before) {
             !before.AllWritten(part.address, part.size) ||
             ValuesAt(job.HeldWhenReadBack(), part.address, part.size) != ValuesAt(before, part.address, part.size));
   });
+}
+
+std::string HoldsText(std::span<const std::uint8_t> bytes) {
+  const std::vector<WrittenPart> parts = Overwritten(CheckBytes(bytes));
+  std::vector<const WrittenPart*> patches;
+  for (const WrittenPart& part : parts) {
+    if (part.IsPatch()) patches.push_back(&part);
+  }
+  const auto named = [](const WrittenPart& patch) {
+    std::string name = patch.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name.empty() ? patch.where : patch.where + " " + name;
+  };
+  std::string text;
+  if (!patches.empty()) {
+    text = Plural(patches.size(), "patch", "patches") + ", " + named(*patches.front());
+    if (patches.size() > 1) text += " to " + named(*patches.back());
+  }
+  if (patches.size() != parts.size())
+    text += (text.empty() ? "" : ", and ") + std::string(InternalSpecialSetupArea.name);
+  return text.empty() ? "nothing" : text;
 }
 
 std::string BackupStamp(const std::tm& local) {

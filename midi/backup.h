@@ -47,6 +47,12 @@ std::optional<std::string> AnswerProblem(std::span<const std::uint8_t> bytes, st
 // of them back as it was before.
 bool MayHaveChanged(const SendJob& job, const AddressSpace& before);
 
+// What a backup, `bytes`, puts back, by the names of its patches, first and
+// last: "64 patches, I11 Tinie Piano to I88 Soft Pad 2, and the internal
+// special setup", "1 patch, I23 Brass Stab"; "nothing" where it writes no
+// internal part whole.
+std::string HoldsText(std::span<const std::uint8_t> bytes);
+
 // "2026-12-13_10-15-42": when a backup was taken, in the local time people
 // read, as the command line names its backups and the page the memory it
 // saves.

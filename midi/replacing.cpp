@@ -32,18 +32,34 @@ std::string OverwrittenText(std::span<const WrittenPart> parts) {
   return text;
 }
 
-std::vector<Replaced> Replacing(std::span<const WrittenPart> parts, const ReceivedDump& held) {
+std::vector<Replaced> Replacing(std::span<const WrittenPart> parts, const ReceivedDump* held) {
   std::vector<Replaced> replaced;
   for (const WrittenPart& part : parts) {
     std::string name;
-    if (part.IsPatch()) {
+    if (part.IsPatch() && held != nullptr) {
       std::array<std::uint8_t, PatchNameSize> bytes;
-      held.Memory().CopyValues(part.address, bytes);
+      held->Memory().CopyValues(part.address, bytes);
       name = ShownPatchName(bytes);
     }
-    replaced.push_back({part.where, part.IsPatch(), name, part.name});
+    replaced.push_back({part.where, part.IsPatch(), name, part.name, part.address});
   }
   return replaced;
+}
+
+std::vector<Replaced> InRuns(std::span<const Replaced> replaced) {
+  std::vector<Replaced> runs;
+  for (std::size_t i = 0; i < replaced.size();) {
+    const Replaced& first = replaced[i];
+    std::size_t j = i + 1;
+    while (first.patch && j < replaced.size() && replaced[j].patch && replaced[j].held == first.held &&
+           replaced[j].becomes == first.becomes && replaced[j].address == replaced[j - 1].address + PatchSize) {
+      ++j;
+    }
+    runs.push_back(first);
+    if (j - i > 1) runs.back().where += " - " + replaced[j - 1].where;
+    i = j;
+  }
+  return runs;
 }
 
 }  // namespace orvanel

@@ -3,6 +3,7 @@
 // asked, the names its patches have there now.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,9 +26,16 @@ struct Replaced {
   bool patch;           // a patch, with names; or the special setup
   std::string held;     // the patch's name on the instrument now
   std::string becomes;  // the name the file gives it
+  std::uint32_t address = 0;
 };
 
-// Each of `parts`, with the name it has in `held`, the instrument's answer.
-std::vector<Replaced> Replacing(std::span<const WrittenPart> parts, const ReceivedDump& held);
+// Each of `parts`, with the name it has in `held`, the instrument's answer;
+// with none, each with the name it is given alone.
+std::vector<Replaced> Replacing(std::span<const WrittenPart> parts, const ReceivedDump* held);
+
+// `replaced`, each run of neighbouring patches that have one name on the
+// instrument and one in the file as one, "I11 - I88": a bank of one name over
+// a bank of one name is one line, not 64.
+std::vector<Replaced> InRuns(std::span<const Replaced> replaced);
 
 }  // namespace orvanel

@@ -97,8 +97,13 @@ std::string HeldAllText(const SendJob& job) { return "the JD-800 holds all that 
 std::string TookNoneText(const SendJob& job) {
   const bool internal =
       std::any_of(job.Parts().begin(), job.Parts().end(), [](const WrittenPart& part) { return part.internal; });
+  // Every part answered, and none holds what was sent: the JD-800 refuses
+  // its internal memory so only with memory protect on, a switch that only
+  // its own panel turns.
   return std::string("the JD-800 took none of it") +
-         (internal ? ": is its memory protect off? It holds what it held before" : "");
+         (internal ? ": its memory protect is on. Switch memory protect off on the JD-800 itself, then send again; "
+                     "it holds what it held before"
+                   : "");
 }
 
 std::string NotAllTookText(const SendJob& job) {
@@ -168,6 +173,13 @@ std::string VerdictLine(const PartVerdict& verdict) {
                      : verdict.verdict == Verdict::NotTaken ? "   not taken"
                                                             : "   no answer";
   return verdict.part.where + (verdict.part.name.empty() ? "" : "  " + verdict.part.name) + said;
+}
+
+std::vector<PartVerdict> ListedVerdicts(std::span<const PartVerdict> verdicts) {
+  const bool none_took = std::all_of(verdicts.begin(), verdicts.end(),
+                                     [](const PartVerdict& each) { return each.verdict == Verdict::NotTaken; });
+  if (none_took) return {};
+  return {verdicts.begin(), verdicts.end()};
 }
 
 std::string ResendingText(const SendJob::News& resending) {

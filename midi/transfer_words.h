@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "midi/asker.h"
 #include "midi/dump_receiver.h"
@@ -36,13 +37,19 @@ std::string SentText(const SendJob::News& sent, std::string_view port);
 // "I23  www.orvanel.org    taken"
 std::string VerdictLine(const PartVerdict& verdict);
 
+// The verdicts of a read-back that are listed one by one: none where not one
+// part took, since how the job ended says that once (memory protect, or
+// what did not take) where 64 lines of "not taken" would.
+std::vector<PartVerdict> ListedVerdicts(std::span<const PartVerdict> verdicts);
+
 // "I12 did not take: sending it once more"
 std::string ResendingText(const SendJob::News& resending);
 
 // How `job` ended; "" where it sent all and read nothing back. `gone` names
 // the port that went away.
 //   "the JD-800 holds all that was sent: 64 patches"
-//   "the JD-800 took none of it: is its memory protect off? It holds what it held before"
+//   "the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 itself, then
+//   send again; it holds what it held before"
 //   "1 patch of 64 patches did not take: I12; --retry sends what did not take once more"
 //   "the JD-800 did not answer: is Rx Exclusive on, and is its unit number 17?"
 //   "stopped by Ctrl-C after 3 of 96 messages (798 of 25536 bytes); I11 - I12 went whole, I13 - I88 did not go"

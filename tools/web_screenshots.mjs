@@ -48,7 +48,7 @@ try {
     }
     await page.getByRole('option', { name: /^I23/ }).click();
     await page.getByLabel('Seed', { exact: true }).fill('99');
-    await page.getByLabel('tvf', { exact: true }).check();
+    await page.getByLabel('TVF', { exact: true }).check();
     await page.getByRole('button', { name: 'Variations' }).click();
     await page.getByRole('option', { name: /^I14/ }).click();
     await page.getByRole('button', { name: 'Audition' }).click();
@@ -88,6 +88,11 @@ try {
     [3, ['ArrowDown', '2', 'PageDown', 'ArrowDown', 'ArrowDown', '1', 'Space']],
     [3, ['ArrowDown', 'ArrowDown', '1', 'ArrowDown', 'ArrowDown', '2', 'ArrowUp']],
   ]) {
+    // Each round of the picture from a seed of its own, as a seed typed is used once.
+    if (keys.includes('Space')) {
+      await page.getByLabel('Seed', { exact: true }).fill(String(41 + Number(round) - 1));
+      await page.getByRole('listbox', { name: 'Bank' }).focus();
+    }
     for (const key of keys) await page.keyboard.press(String(key));
     await page.locator('#bank-title').getByText(`climb round ${round} `).waitFor();
   }

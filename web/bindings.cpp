@@ -15,17 +15,20 @@
 #include <vector>
 
 #include "bank/addresses.h"
+#include "bank/amount_effect.h"
 #include "bank/climb.h"
 #include "bank/dt1_message.h"
 #include "bank/patch_locks.h"
 #include "bank/patch_name.h"
 #include "bank/patch_number.h"
+#include "bank/patch_settings.h"
 #include "bank/patch_variation.h"
 #include "bank/sound_description.h"
 #include "bank/sysex_check.h"
 #include "bank/whole_number.h"
 #include "bank/words.h"
 #include "midi/pacing.h"
+#include "midi/standard_midi_file.h"
 #include "runtime/random.h"
 #include "web/file_report.h"
 #include "web/js_values.h"
@@ -124,6 +127,28 @@ val LockNameList() {
   return names;
 }
 
+std::string SectionNameOf(const std::string& lock) { return std::string(SectionName(lock)); }
+
+val SettableNameList() {
+  val names = val::array();
+  for (const std::string_view name : SettableNames()) names.call<void>("push", std::string(name));
+  return names;
+}
+
+val WordValuesOf(const std::string& name) { return TextsOf(WordValues(name)); }
+
+// What a variation at `amount` changes: {fewest, typical, most, of}.
+val AmountEffectOf(unsigned amount) {
+  if (amount > MaxAmount) return val::null();
+  const AmountEffect effect = AmountEffects()[amount];
+  val result = val::object();
+  result.set("fewest", effect.fewest);
+  result.set("typical", effect.typical);
+  result.set("most", effect.most);
+  result.set("of", PatchValueCount);
+  return result;
+}
+
 val ReadFile(const val& bytes, double size) {
   const FileReport report = ReportFile(BytesOf(bytes), static_cast<std::uint64_t>(size));
   val patches = val::array();
@@ -135,6 +160,8 @@ val ReadFile(const val& bytes, double size) {
     patches.call<void>("push", each);
   }
   val result = val::object();
+  result.set("summary", report.summary);
+  result.set("sysex", report.midi_file_sysex ? ArrayOf(*report.midi_file_sysex) : val::null());
   result.set("lines", TextsOf(report.lines));
   result.set("faults", TextsOf(report.faults));
   result.set("faultCount", static_cast<double>(report.fault_count));
@@ -279,6 +306,23 @@ val SlotsOf(const val& patches) {
   return ArrayOf(SlotsFile(bytes));
 }
 
+// The slot, 0 to 63, of "I11" to "I88" in any case; null for other text.
+val SlotOf(const std::string& text) {
+  const std::optional<std::size_t> slot = ParsePatchNumber(text);
+  return slot ? val(static_cast<double>(*slot)) : val::null();
+}
+
+// The patches from the slot `first` (0 for I11) on; null where they do not
+// fit before I88 is past.
+val SlotsFromOf(const val& patches, unsigned first) {
+  const std::vector<std::uint8_t> bytes = BytesOf(patches);
+  if (bytes.empty() || bytes.size() % PatchSize != 0 || first >= PatchCount ||
+      bytes.size() / PatchSize > PatchCount - first) {
+    return val::null();
+  }
+  return ArrayOf(SlotsFile(bytes, first));
+}
+
 // The device ID of unit 17..32, or nothing.
 val DeviceOfUnit(const std::string& unit) {
   const std::optional<std::uint8_t> device = ParseDeviceId(unit);
@@ -300,14 +344,20 @@ EMSCRIPTEN_BINDINGS(orvanel) {
   function("randomBank", &RandomBank);
   function("variations", &Variations);
   function("lockNames", &LockNameList);
+  function("sectionName", &SectionNameOf);
+  function("settableNames", &SettableNameList);
+  function("wordValues", &WordValuesOf);
+  function("amountEffect", &AmountEffectOf);
   function("readFile", &ReadFile);
   function("listedRows", &Rows);
   function("patchName", &NameOf);
   function("slotName", &SlotName);
+  function("slotOf", &SlotOf);
   function("plural", &PluralOf);
   function("nameProblem", &NameProblem);
   function("renamed", &Renamed);
   function("slotsFile", &SlotsOf);
+  function("slotsFileFrom", &SlotsFromOf);
   function("deviceOfUnit", &DeviceOfUnit);
   function("auditionBytes", &AuditionBytes);
   function("describe", &Describe);
@@ -319,6 +369,6 @@ EMSCRIPTEN_BINDINGS(orvanel) {
       .function("again", &PageClimb::Again)
       .function("back", &PageClimb::Back)
       .function("round", &PageClimb::Round);
-  emscripten::constant("maxFileBytes", static_cast<double>(SysexCheck::MaxValidFileSize + 1));
+  emscripten::constant("maxFileBytes", static_cast<double>(MaxMidiFileSize + 1));
   emscripten::constant("defaultIntervalMs", static_cast<double>(std::chrono::milliseconds(DefaultInterval).count()));
 }

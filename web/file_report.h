@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct ReportedPatch {
 };
 
 struct FileReport {
+  // What it writes and whether it may go to the JD-800, in one line:
+  // "64 patches, I11-I88, for unit 17: ready to send".
+  std::string summary;
   // check's lines without the file's name before them, those that list the
   // patches left out: the list shows them.
   std::vector<std::string> lines;
@@ -26,10 +30,14 @@ struct FileReport {
   std::vector<std::string> faults;
   std::uint64_t fault_count = 0;
   std::vector<ReportedPatch> patches;  // by address: the temporary one first
+  // The SysEx of a Standard MIDI File, as it would be sent: what the page
+  // keeps, sends and saves in its place. Nothing for any other file.
+  std::optional<std::vector<std::uint8_t>> midi_file_sysex;
 };
 
 // `bytes` are the first bytes of a file of `size` bytes: all of it, or at
-// least as much as SysexCheck reads.
+// least as much as SysexCheck reads; of a Standard MIDI File, all of it, up
+// to MaxMidiFileSize, which is read as `check` reads it.
 FileReport ReportFile(std::span<const std::uint8_t> bytes, std::uint64_t size);
 
 }  // namespace orvanel

@@ -25,8 +25,8 @@ std::vector<std::uint8_t> VariationsFile(std::span<const std::uint8_t, PatchSize
   return Dt1Messages(BankBaseAddress, bank);
 }
 
-std::vector<std::uint8_t> SlotsFile(std::span<const std::uint8_t> patches) {
-  return Dt1Messages(SlotAddress(0), patches);
+std::vector<std::uint8_t> SlotsFile(std::span<const std::uint8_t> patches, std::size_t first) {
+  return Dt1Messages(SlotAddress(first), patches);
 }
 
 }  // namespace orvanel

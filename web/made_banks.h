@@ -21,8 +21,8 @@ std::vector<std::uint8_t> RandomBankFile(std::uint64_t seed, const PatchSettings
 std::vector<std::uint8_t> VariationsFile(std::span<const std::uint8_t, PatchSize> patch, unsigned amount,
                                          const PatchLocks& locks, std::uint64_t seed, const PatchSettings& held);
 
-// Whole patches, 384 bytes each, to I11, I12, ... in order, as
-// `orvanel-bank merge` writes them.
-std::vector<std::uint8_t> SlotsFile(std::span<const std::uint8_t> patches);
+// Whole patches, 384 bytes each, to I11, I12, ... in order, or from the slot
+// `first` on, as `orvanel-bank merge --at` writes them.
+std::vector<std::uint8_t> SlotsFile(std::span<const std::uint8_t> patches, std::size_t first = 0);
 
 }  // namespace orvanel

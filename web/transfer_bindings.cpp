@@ -138,6 +138,10 @@ std::string AnswerProblemOf(const Asker& asker) {
   return AnswerProblem(asker.Answer().KeptInAddressOrder(), asker.Wanted(), asker.Device()).value_or("");
 }
 
+// What a backup the page kept puts back, by its patches' names: "64
+// patches, I11 Tinie Piano to I88 Soft Pad 2".
+std::string BackupHoldsOf(const val& bytes) { return HoldsText(BytesOf(bytes)); }
+
 // Why a backup the page kept cannot go back to the instrument, or "": its
 // first fault, and how many more.
 std::string BackupProblemOf(const val& bytes) { return FaultsInBrief(KeptBackupFaults(BytesOf(bytes))); }
@@ -151,10 +155,13 @@ val ReplacedOf(const val& file) {
   return result;
 }
 
-// Each part the file replaces, with its name on the instrument as `asker` had it answered.
-val Replacements(const val& file, const Asker& asker) {
+// Each part the file replaces, with its name on the instrument as `asker`
+// had it answered (none without an asker), neighbours of the same names as
+// one row.
+val Replacements(const val& file, const val& asker) {
+  const ReceivedDump* held = asker.isNull() ? nullptr : &asker.as<Asker*>(emscripten::allow_raw_pointers())->Answer();
   val rows = val::array();
-  for (const Replaced& each : Replacing(Overwritten(CheckBytes(BytesOf(file))), asker.Answer())) {
+  for (const Replaced& each : InRuns(Replacing(Overwritten(CheckBytes(BytesOf(file))), held))) {
     val row = val::object();
     row.set("where", each.where);
     row.set("patch", each.patch);
@@ -196,7 +203,7 @@ val NewsOf(const SendJob::News& news, const std::string& port) {
     case SendJob::News::Kind::Verdicts: {
       result.set("kind", std::string("verdicts"));
       val verdicts = val::array();
-      for (const PartVerdict& verdict : news.verdicts) {
+      for (const PartVerdict& verdict : ListedVerdicts(news.verdicts)) {
         val each = val::object();
         each.set("where", verdict.part.where);
         each.set("verdict", VerdictName(verdict.verdict));
@@ -252,6 +259,7 @@ EMSCRIPTEN_BINDINGS(transfers) {
   emscripten::function("replacements", &Replacements);
   emscripten::function("answerProblem", &AnswerProblemOf);
   emscripten::function("backupProblem", &BackupProblemOf);
+  emscripten::function("backupHolds", &BackupHoldsOf);
   class_<Transfer>("Transfer")
       .function("next", &Next)
       .function("sent", &Sent)

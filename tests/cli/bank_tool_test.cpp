@@ -351,6 +351,91 @@ TEST_F(BankTool, ExportWritesAStandardMidiFileTimedAsSendTimesIt) {
   EXPECT_EQ(Tool({"export", Path("bank.syx"), Path("x.mid"), "--interval", "-5"}).exit_code, 2);
 }
 
+// A bank shared as a Standard MIDI File is read as the SysEx it holds, by
+// every command that reads a file: each says of it what it says of the
+// .syx, but for the file's name; what would rewrite it is refused.
+TEST_F(BankTool, EveryCommandReadsAStandardMidiFileAsTheSysExItHolds) {
+  FileOf(SeededBank(22), Path("bank.syx"));
+  ASSERT_EQ(Tool({"export", Path("bank.syx"), Path("bank.mid")}).exit_code, 0);
+  const auto same = [&](const std::vector<std::string>& mid, const std::vector<std::string>& syx,
+                        const std::string& out = "") {
+    SCOPED_TRACE(::testing::PrintToString(mid));
+    const ToolRun from_mid = Tool(mid);
+    const Bytes mid_out = out.empty() ? Bytes{} : ReadBytes(Path(out));
+    const ToolRun from_syx = Tool(syx);
+    EXPECT_EQ(from_mid.exit_code, 0) << from_mid.err;
+    EXPECT_EQ(from_mid.exit_code, from_syx.exit_code);
+    std::string mid_text = from_mid.out;
+    for (std::size_t at; (at = mid_text.find(Path("bank.mid"))) != std::string::npos;) {
+      mid_text.replace(at, Path("bank.mid").size(), Path("bank.syx"));
+    }
+    EXPECT_EQ(mid_text, from_syx.out);
+    if (!out.empty()) {
+      EXPECT_EQ(mid_out, ReadBytes(Path(out)));
+    }
+  };
+  same({"show", Path("bank.mid"), "I37"}, {"show", Path("bank.syx"), "I37"});
+  same({"extract", Path("bank.mid"), "I37", Path("one.syx"), "--force"},
+       {"extract", Path("bank.syx"), "I37", Path("one.syx"), "--force"}, "one.syx");
+  same({"merge", Path("two.syx"), Path("bank.mid") + ":I12", Path("bank.mid") + ":I88", "--force"},
+       {"merge", Path("two.syx"), Path("bank.syx") + ":I12", Path("bank.syx") + ":I88", "--force"}, "two.syx");
+  same({"generate", Path("bred.syx"), "--from", Path("bank.mid") + ":I23", "--amount", "20", "--seed", "4", "--force"},
+       {"generate", Path("bred.syx"), "--from", Path("bank.syx") + ":I23", "--amount", "20", "--seed", "4", "--force"},
+       "bred.syx");
+  same({"climb", Path("round.syx"), Path("bank.mid") + ":I23", Path("bank.mid") + ":I45", "--seed", "4", "--force"},
+       {"climb", Path("round.syx"), Path("bank.syx") + ":I23", Path("bank.syx") + ":I45", "--seed", "4", "--force"},
+       "round.syx");
+  same({"export", Path("bank.mid"), Path("again.mid"), "--force"},
+       {"export", Path("bank.syx"), Path("again.mid"), "--force"}, "again.mid");
+
+  // check says first that it read a Standard MIDI File, then what it says of the .syx.
+  const ToolRun check = Tool({"check", Path("bank.mid")});
+  EXPECT_EQ(check.exit_code, 0);
+  const std::string said =
+      Path("bank.mid") + ": a Standard MIDI File: its 96 SysEx events are read as they would be sent\n";
+  ASSERT_TRUE(check.out.starts_with(said)) << check.out;
+  std::string rest = check.out.substr(said.size());
+  for (std::size_t at; (at = rest.find(Path("bank.mid"))) != std::string::npos;) {
+    rest.replace(at, Path("bank.mid").size(), Path("bank.syx"));
+  }
+  EXPECT_EQ(rest, Tool({"check", Path("bank.syx")}).out);
+
+  // name and merge --append would write its SysEx back alone.
+  const Bytes mid = ReadBytes(Path("bank.mid"));
+  const ToolRun named = Tool({"name", Path("bank.mid"), "I11", "Glass Pad"});
+  EXPECT_EQ(named.exit_code, 2);
+  EXPECT_TRUE(Contains(named.err, "a Standard MIDI File, which name does not rewrite")) << named.err;
+  const ToolRun appended = Tool({"merge", Path("bank.mid"), Path("bank.syx") + ":I11", "--append"});
+  EXPECT_EQ(appended.exit_code, 2);
+  EXPECT_TRUE(Contains(appended.err, "is a Standard MIDI File, which --append does not add to")) << appended.err;
+  EXPECT_EQ(ReadBytes(Path("bank.mid")), mid);
+
+  // One that holds no SysEx (a song) is a fault, said so.
+  const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0};
+  Bytes song = {'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x90, 0x3C, 0x64, 0, 0xFF, 0x2F, 0};
+  song.insert(song.begin(), header.begin(), header.end());
+  WriteBytes(Path("song.mid"), song);
+  const ToolRun no_sysex = Tool({"check", Path("song.mid")});
+  EXPECT_EQ(no_sysex.exit_code, 1);
+  EXPECT_EQ(no_sysex.err,
+            "orvanel-bank: " + Path("song.mid") +
+                ": a Standard MIDI File that holds no SysEx, and so nothing for the JD-800; nothing is read "
+                "from it\n");
+
+  // One that breaks its format is a fault, said with where; nothing of it is read.
+  WriteBytes(Path("cut.mid"), Bytes(mid.begin(), mid.begin() + 100));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"check", Path("cut.mid")}, {"show", Path("cut.mid"), "I11"}}) {
+    const ToolRun cut = Tool(command);
+    EXPECT_EQ(cut.exit_code, 1);
+    EXPECT_EQ(cut.err, "orvanel-bank: " + Path("cut.mid") +
+                           ": a Standard MIDI File that breaks its format (offset 14: a chunk of " +
+                           std::to_string(mid.size() - 22) +
+                           " bytes runs past the end of the file); nothing is read "
+                           "from it\n");
+  }
+}
+
 // An editor that records two moves of one knob writes its byte twice: the
 // instrument keeps the later value, and so does every command, with a warning.
 TEST_F(BankTool, AFileThatWritesAnAddressTwiceIsTakenWithAWarning) {

@@ -228,12 +228,13 @@ TEST_F(MidiCommands, WithMemoryProtectOnNothingTakesAndTheOldBankStays) {
   session->Jd800().Load(BankBaseAddress, SeededBank(33));
   const std::string file = BankFile(34);
 
+  // Said once, with where it is switched off, not as 64 lines of "not taken".
   const ToolRun run = Tool({"send", file, "--interval", "0", "--yes", "--verify", "--no-backup"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Contains(run.out, "I11  www.orvanel.org    not taken\n")) << run.out;
+  EXPECT_EQ(run.out, "sent 96 messages (25536 bytes) to Virtual JD-800:in\n");
   EXPECT_EQ(run.err,
-            "orvanel-bank: the JD-800 took none of it: is its memory protect off? It holds what it held "
-            "before\n");
+            "orvanel-bank: the JD-800 took none of it: its memory protect is on. Switch memory protect off on the "
+            "JD-800 itself, then send again; it holds what it held before\n");
   EXPECT_EQ(Patches(), SeededPatches(33));
 
   const ToolRun audition = Tool({"audition", file, "I12", "--verify"});
@@ -585,9 +586,13 @@ std::string Numbered(std::size_t number) {
   return text.insert(0, 6 - text.size(), '0') + "_";
 }
 
+// The files in the backups folder but each backup's note of what replaced
+// it: a note whose backup is gone is listed.
 std::vector<std::string> BackupsIn(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "data" / "backups")) {
+    std::filesystem::path backup = entry.path();
+    if (backup.extension() == ".txt" && std::filesystem::exists(backup.replace_extension(".syx"))) continue;
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -626,7 +631,8 @@ TEST_F(MidiCommands, ASendTakesABackupFirstAndNamesWhatItReplaces) {
   // undo puts it back and proves it; what it replaced is backed up in turn.
   const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
   EXPECT_EQ(undo.exit_code, 0) << undo.err;
-  EXPECT_TRUE(Contains(undo.err, "Putting back " + backup + "\n")) << undo.err;
+  EXPECT_TRUE(Contains(undo.err, "Putting back " + backup + ": 3 patches, I11 Owner's 1 to I13 Owner's 3\n"))
+      << undo.err;
   EXPECT_TRUE(Contains(undo.out, "I11  Owner's 1          taken\n")) << undo.out;
   EXPECT_TRUE(Contains(undo.out, "the JD-800 holds all that was sent: 3 patches\n")) << undo.out;
   EXPECT_EQ(session->Jd800().Read(BankBaseAddress, BankSize), Bytes(owners.begin(), owners.end()));
@@ -798,7 +804,9 @@ TEST_F(MidiCommands, BackupsAreOrderedByTheirNumbersWhateverTheClockSaid) {
   Session({});
   const ToolRun undo = Tool({"undo", "--yes", "--interval", "0"});
   EXPECT_EQ(undo.exit_code, 0) << undo.err;
-  EXPECT_TRUE(Contains(undo.err, "Putting back " + latest + "\n")) << undo.err;
+  EXPECT_TRUE(Contains(undo.err, "Putting back " + latest + ": 3 patches, I11 Take " + std::to_string(west.size() - 1) +
+                                     " to I13 Owner's 3\n"))
+      << undo.err;
   EXPECT_TRUE(Contains(undo.out, "I11  Take " + std::to_string(west.size() - 1))) << undo.out;
 }
 
@@ -813,7 +821,7 @@ TEST_F(MidiCommands, BackupsKeptAtOnceEachHaveTheirOwnNumber) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       try {
-        KeepBackup(DataFolder(), Dt1Messages(SlotAddress(0), Bytes(PatchSize, k)));
+        KeepBackup(DataFolder(), Dt1Messages(SlotAddress(0), Bytes(PatchSize, k)), "process " + std::to_string(k));
         _exit(0);
       } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -934,6 +942,114 @@ TEST_F(MidiCommands, ABackupHoldsWhatWasAskedForOfTheUnitAskedAlone) {
     EXPECT_EQ(undo.exit_code, 0) << undo.err;
     EXPECT_EQ(Patches(), Bytes(owners.begin(), owners.end()));
   }
+}
+
+// "2026-12-13 10:15:42", the time in a backup's name.
+std::string TakenIn(const std::string& name) {
+  std::string taken = name.substr(name.find('_') + 1, 19);
+  taken[10] = ' ';
+  taken[13] = ':';
+  taken[16] = ':';
+  return taken;
+}
+
+// Every backup within reach: undo --list says of each its number, when it
+// was taken, what it holds by its patches' names, first and last, and what
+// replaced it; undo puts back the one named by its number or its file, not
+// only the latest.
+TEST_F(MidiCommands, UndoListsTheBackupsAndPutsBackTheOneNamed) {
+  const ToolRun none = Tool({"undo", "--list"});
+  EXPECT_EQ(none.exit_code, 0) << none.err;
+  EXPECT_EQ(none.out, "There is no backup yet: send takes one before it replaces anything.\n");
+
+  const Bank owners = OwnersBank();
+  session->Jd800().Load(BankBaseAddress, owners);
+  const std::string three = ThreePatches();
+  const std::string bank = BankFile(52);
+  ASSERT_EQ(Tool({"send", three, "--yes", "--interval", "0"}).exit_code, 0);
+  ASSERT_EQ(Tool({"send", bank, "--yes", "--interval", "0"}).exit_code, 0);
+  // Backup 1 holds the owner's I11 - I13; the latest, the whole bank.
+  const ToolRun first = Tool({"undo", "--backup", "1", "--yes", "--interval", "0"});
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  Bytes expected = SeededPatches(52);
+  std::copy(owners.begin(), owners.begin() + 3 * PatchSize, expected.begin());
+  EXPECT_EQ(Patches(), expected);
+
+  // Besides: one that an earlier version named by its time alone, one
+  // changed since, and the user's own file, which is none.
+  const std::filesystem::path backups = folder.Path() / "data" / "backups";
+  WriteBytes(testing::Utf8(backups / "2025-12-13_10-00-00.syx"),
+             Dt1Messages(SlotAddress(4), std::span(owners).subspan(4 * PatchSize, PatchSize)));
+  Bytes two_units = Dt1Messages(SlotAddress(0), std::span(owners).first(PatchSize));
+  const Bytes unit18 = Dt1Messages(SlotAddress(1), std::span(owners).subspan(PatchSize, PatchSize), DeviceId + 1);
+  two_units.insert(two_units.end(), unit18.begin(), unit18.end());
+  WriteBytes(testing::Utf8(backups / "000009_2026-01-02_03-04-05.syx"), two_units);
+  WriteBytes(testing::Utf8(backups / "My Bank.syx"), ReadBytes(bank));
+  // Numbered 1, 2, 3 and 9, then the one named by its time alone.
+  std::vector<std::string> names = BackupsIn(folder);
+  std::erase(names, "My Bank.syx");
+  ASSERT_EQ(names.size(), 5U);
+  const ToolRun list = Tool({"undo", "--list"});
+  EXPECT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "Backups in " + testing::Utf8(backups) + ", the latest last (undo --backup N puts one back):\n" +
+                "  2025-12-13_10-00-00.syx  2025-12-13 10:00:00  1 patch, I15 Owner's 5\n" +  //
+                "                        1  " + TakenIn(names[0]) +
+                "  3 patches, I11 Owner's 1 to I13 Owner's 3; replaced by " + three + "\n" +  //
+                "                        2  " + TakenIn(names[1]) +
+                "  64 patches, I11 www.orvanel.org to I88 Owner's 64; replaced by " + bank + "\n" +  //
+                "                        3  " + TakenIn(names[2]) +
+                "  3 patches, I11 www.orvanel.org to I13 www.orvanel.org; replaced by backup 1\n" +  //
+                "                        9  2026-01-02 03:04:05  no backup undo puts back: holds messages for "
+                "unit 18\n");
+
+  // By its file's name, or a path to it: backup 2 puts the whole bank back.
+  const std::string second = testing::Utf8(backups / names[1]);
+  for (const std::string& named : {names[1], second}) {
+    SCOPED_TRACE(named);
+    session->Jd800().Load(BankBaseAddress, SeededBank(53));
+    const ToolRun undo = Tool({"undo", named, "--yes", "--interval", "0"});
+    EXPECT_EQ(undo.exit_code, 0) << undo.err;
+    EXPECT_TRUE(Contains(undo.err, "Putting back " + second + ": 64 patches, I11 www.orvanel.org to I88 Owner's 64\n"))
+        << undo.err;
+    // Neighbours of one name that become patches of one name are one line.
+    EXPECT_TRUE(Contains(undo.err,
+                         "  I11 - I13  www.orvanel.org   becomes  www.orvanel.org \n"
+                         "  I14  www.orvanel.org   becomes  Owner's 4       \n"))
+        << undo.err;
+    Bytes held(owners.begin(), owners.end());
+    const Bytes sent = SeededPatches(3);
+    std::copy(sent.begin(), sent.begin() + 3 * PatchSize, held.begin());
+    EXPECT_EQ(Patches(), held);
+  }
+
+  // Nothing goes where no backup is named as one.
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"undo", "--backup", "7"}, "there is no backup 7: orvanel-bank undo --list lists them"},
+      {{"undo", "--backup", "two"}, "--backup takes a backup's number, as undo --list shows it"},
+      {{"undo", "My Bank.syx"},
+       "My Bank.syx: is none of the backups (orvanel-bank undo --list lists them); send sends any other file"},
+      {{"undo", three}, three + ": is none of the backups"},
+      {{"undo", "--backup", "1", names[1]}, "undo puts back one backup: name it by --backup N or by FILE, not both"},
+      {{"undo", "--list", "--backup", "1"}, "--list lists the backups and puts none back: give it alone"},
+      {{"undo", names[1], names[2]}, "undo takes at most one FILE, a backup"},
+  };
+  const std::vector<std::string> before = BackupsIn(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Session({});
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--yes", "--interval", "0"});
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(Contains(run.err, "orvanel-bank: " + c.says)) << run.err;
+    EXPECT_TRUE(session->HeardByInstrument().empty());
+  }
+  EXPECT_EQ(BackupsIn(folder), before);
 }
 
 // A latest backup that is none, as the file stands now, goes nowhere.

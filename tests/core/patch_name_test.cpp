@@ -26,6 +26,9 @@ TEST(PatchName, TakesWhatTheDisplayShowsAndSaysWhyNot) {
       {" Lead", " Lead           ", true},
       {"{|}[\\]^_`@?>=<;:", "{|}[\\]^_`@?>=<;:", true},
       {"Seventeen letters", "a name has at most 16 characters, and 'Seventeen letters' has 17", false},
+      // A name pasted by mistake is not said back whole.
+      {std::string(100000, 'a'), "a name has at most 16 characters, and '" + std::string(24, 'a') + "...' has 100000",
+       false},
       {"Arrow~", "the JD-800 shows no '~' in a name: " + takes, false},
       {"Del\x7F", "the JD-800 shows no '\x7F' in a name: ", false},
       {"Tab\tBass", "the JD-800 shows no '\t' in a name: ", false},

@@ -83,6 +83,10 @@ const Taken TakenCases[] = {
     {{"B:WG Waveform=46"}, {{Tone(1, 16), 45}}},
     {{"b:wg waveform lsb=72 EP Hard"}, {{Tone(1, 16), 71}}},
     {{"C:wg-waveform=72ep hard"}, {{Tone(2, 16), 71}}},
+    // By its name alone, which no other waveform has.
+    {{"WG Waveform=Syn Saw 1"}, EveryTone(16, 0)},
+    {{"D:WG Waveform=kalimba"}, {{Tone(3, 16), 45}}},
+    {{"A:WG Waveform= EP Hard "}, {{Tone(0, 16), 71}}},
     {{"WG Lever Sens=LFO2 50"}, EveryTone(25, 0)},
     {{"TVF Filter Mode=HP", "A:TVF Filter Mode=HP"}, EveryTone(36, 0)},
     {{"TVF Filter Mode=LP", "D:TVF Cutoff=50"},
@@ -159,6 +163,10 @@ const Refused RefusedCases[] = {
      "Distortion Type takes MELLOW DRIVE, OVERDRIVE, CRY DRIVE, MELLOW DIST, LIGHT DIST, FAT DIST or FUZZ DIST, not "
      "'LOUD'"},
     {{"WG Waveform=109"}, "WG Waveform takes 1 Syn Saw 1 to 108 "},
+    {{"WG Waveform=Syn Saw"}, "WG Waveform takes 1 Syn Saw 1 to 108 Wind Chime, not 'Syn Saw'"},
+    // A name alone answers only where one value has it: a unit never does.
+    {{"Reverb Type=GATE", "Reverb Time=ms"}, "Reverb Time takes 5 ms to 505 ms, not 'ms'"},
+    {{"Chorus Delay Time=ms"}, "Chorus Delay Time takes "},
     // What the rules hold.
     {{"Patch Level=90"},
      "Orvanel's rules hold Patch Level as it is, so that every bank has it alike: it cannot be set"},
@@ -217,6 +225,38 @@ TEST(PatchSettings, KnowEveryNameShowPrints) {
   }
 }
 
+// What the page suggests as a setting is typed is what ReadSettings takes:
+// every name, and every value named in words.
+TEST(PatchSettings, SuggestWhatTheyTake) {
+  const std::vector<std::string_view> names = SettableNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "Patch Name");
+  EXPECT_NE(std::find(names.begin(), names.end(), "WG Waveform"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Patch Level"), names.end());  // the rules hold it
+  std::size_t worded = 0;
+  for (const std::string_view name : names) {
+    if (name == "Patch Name") continue;
+    const std::string setting = std::string(name) + "=";
+    EXPECT_TRUE(Refusal({setting}).find("takes") != std::string::npos || Refusal({setting}) == "taken" ||
+                Refusal({setting}).find("holds only where") != std::string::npos)
+        << name << ": " << Refusal({setting});
+    for (const std::string& value : WordValues(name)) {
+      ++worded;
+      EXPECT_EQ(Refusal({setting + value}), "taken") << setting << value;
+    }
+  }
+  EXPECT_GT(worded, 300U);
+  const std::vector<std::string> waveforms = WordValues("a:wg waveform");
+  ASSERT_EQ(waveforms.size(), 108U);
+  EXPECT_EQ(waveforms.front(), "1 Syn Saw 1");
+  EXPECT_EQ(WordValues("Solo Switch"), (std::vector<std::string>{"OFF", "ON"}));
+  EXPECT_EQ(WordValues("Bender Range Down"), std::vector<std::string>{});  // a number
+  EXPECT_EQ(WordValues("Patch Level"), std::vector<std::string>{});        // the rules hold it
+  // Seconds or milliseconds, as Reverb Type has it.
+  EXPECT_EQ(WordValues("Reverb Time"), std::vector<std::string>{});
+  EXPECT_EQ(WordValues("Solo Swich"), std::vector<std::string>{});
+}
+
 PatchImage RandomImage(std::uint64_t seed) {
   PatchImage patch{};
   RandSeed(seed);
@@ -260,6 +300,12 @@ TEST(PatchSettings, ApplyRefuseAValueThatThePatchsOwnBytesShowOtherwise) {
        1,
        "WG Waveform=46 Kalimba does not hold in I23 tone C: it shows ?173 there, where WG Wave Source is INT"},
       {{"A:WG Waveform=46 Kalimba"}, Tone(1, 14), 1, ""},
+      // By its name alone: it holds where the patch shows it so, and only there.
+      {{"WG Waveform=Kalimba"}, Tone(0, 0), 0, ""},
+      {{"WG Waveform=Kalimba"},
+       Tone(1, 14),
+       1,
+       "WG Waveform=Kalimba does not hold in I23 tone B: it shows 46 there, where WG Wave Source is CARD"},
       {{"Solo Switch=ON"}, Tone(1, 14), 1, ""},
   };
   for (const Case& c : cases) {

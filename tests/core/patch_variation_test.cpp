@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bank/amount_effect.h"
 #include "bank/parameter_table.h"
 #include "bank/patch_randomizer.h"
+#include "bank/shown_value.h"
 #include "runtime/random.h"
 #include "support/fake_random.h"
 
@@ -413,6 +415,18 @@ TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
       "enhancer",  "delay", "chorus", "reverb",  "control", "lfo",        "wg",     "waveform",
       "pitch-env", "tvf",   "tva",    "A",       "B",       "C",          "D"};
   EXPECT_EQ(LockNames(), expected);
+  // Each by its section on the panel, as the parameters' names begin, and no two alike.
+  std::vector<std::string_view> sections;
+  for (const std::string_view lock : expected) sections.push_back(SectionName(lock));
+  EXPECT_EQ(sections, (std::vector<std::string_view>{
+                          "Patch Name", "Common", "EQ",     "MIDI Tx", "Effects", "Distortion", "Phaser", "Spectrum",
+                          "Enhancer",   "Delay",  "Chorus", "Reverb",  "Control", "LFO",        "WG",     "Waveform",
+                          "Pitch Env",  "TVF",    "TVA",    "A",       "B",       "C",          "D"}));
+  for (const Parameter& row : Parameters) {
+    if (row.group == "name" || row.group == "patch" || row.group == "control" || row.group == "effects") continue;
+    EXPECT_TRUE(row.name.starts_with(SectionName(row.group)) || row.name == "(unused)") << row.name;
+  }
+  EXPECT_EQ(SectionName("no such"), "no such");
   EXPECT_FALSE(LockedBytes("E"));
   EXPECT_FALSE(LockedBytes(""));
   EXPECT_FALSE(LockedBytes("delays"));
@@ -449,6 +463,29 @@ TEST(PatchLocks, NameGroupsInTableOrderEachEffectThenTones) {
   EXPECT_EQ(LockedBytes("Waveform"), waveforms);
   EXPECT_EQ(*LockedBytes("wg") & waveforms, waveforms);
   EXPECT_GT(LockedBytes("wg")->count(), waveforms.count());
+}
+
+// What the page says of Amount is what variations do: measured again here,
+// at the ends, every tenth amount and those between that a change of the
+// way variations are made would move. (All 101 take half a minute in the
+// sanitizers' build.)
+TEST(AmountEffect, IsWhatVariationsDoAtEachAmount) {
+  unsigned values = 0;
+  for (std::size_t row = 0; row < Parameters.size(); ++row) {
+    if (ShowsAValue(ParameterRules[row].form)) values += Parameters[row].block == ParameterBlock::Tone ? 4 : 1;
+  }
+  EXPECT_EQ(PatchValueCount, values);
+  for (const unsigned amount : {0U, 1U, 2U, 5U, 10U, 15U, 20U, 30U, 40U, 50U, 60U, 70U, 80U, 90U, 99U, 100U}) {
+    const AmountEffect measured = MeasureAmountEffect(amount);
+    EXPECT_EQ(AmountEffects()[amount], measured)
+        << "amount " << amount << ": {" << measured.fewest << ", " << measured.typical << ", " << measured.most << "}";
+  }
+  // None at 0; more at each step, and nearly all at 100, where each draw is afresh.
+  EXPECT_EQ(AmountEffects()[0], (AmountEffect{0, 0, 0}));
+  for (unsigned amount = 1; amount <= MaxAmount; ++amount) {
+    EXPECT_GE(AmountEffects()[amount].typical, AmountEffects()[amount - 1].typical) << amount;
+  }
+  EXPECT_GT(AmountEffects()[MaxAmount].fewest, PatchValueCount * 3 / 4);
 }
 
 }  // namespace

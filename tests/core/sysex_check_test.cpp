@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "bank/check_report.h"
 #include "bank/dt1_message.h"
 #include "bank/memory_areas.h"
 #include "bank/patch_image.h"
@@ -45,6 +46,7 @@ struct Verdict {
   std::vector<std::string> areas;   // "the internal patches: 768"
   std::vector<std::string> patches; // "I11"
   std::vector<std::string> warnings;
+  std::string readiness;  // ReadinessLine
 };
 
 Verdict Check(const Bytes& file, bool check_rules = false) {
@@ -58,6 +60,7 @@ Verdict Check(const Bytes& file, bool check_rules = false) {
   }
   for (const CoveredPatch& patch : check.CoveredPatches()) verdict.patches.push_back(patch.place.Text());
   verdict.warnings = check.Warnings();
+  verdict.readiness = ReadinessLine(check);
   EXPECT_EQ(check.FaultCount(), check.Faults().size());
   return verdict;
 }
@@ -76,17 +79,28 @@ TEST(SysexCheck, FilesThatOwnersHaveAreValid) {
     Bytes file;
     std::vector<std::string> areas;
     std::size_t patches;
+    std::string readiness;
   };
   const Case cases[] = {
-      {"patches in separate slots", separate, {"the internal patches: 1152"}, 3},
-      {"a backup, its special setup first", Joined({setup, patches}), {setup_bytes, bank_bytes}, 64},
-      {"a backup, its special setup last", Joined({patches, setup}), {setup_bytes, bank_bytes}, 64},
+      {"a bank", patches, {bank_bytes}, 64, "64 patches, I11-I88, for unit 17: ready to send"},
+      {"patches in separate slots", separate, {"the internal patches: 1152"}, 3,
+       "3 patches, I11-I88, for unit 17: ready to send"},
+      {"one patch, for unit 20", Dt1Messages(SlotAddress(12), SlotOf(bank, 12), 0x13), {"the internal patches: 384"},
+       1, "1 patch, I25, for unit 20: ready to send"},
+      {"a backup, its special setup first", Joined({setup, patches}), {setup_bytes, bank_bytes}, 64,
+       "the internal special setup and 64 patches, I11-I88, for unit 17: ready to send"},
+      {"a backup, its special setup last", Joined({patches, setup}), {setup_bytes, bank_bytes}, 64,
+       "the internal special setup and 64 patches, I11-I88, for unit 17: ready to send"},
+      {"a patch to hear", Dt1Messages(TemporaryPatchAddress, SlotOf(bank, 0)), {"the temporary patch: 384"}, 1,
+       "the temporary patch, for unit 17: ready to send"},
       // An editor sends a single parameter to the patch being played.
       {"one byte of the temporary patch", Dt1Messages(TemporaryPatchAddress + 0x21, Bytes{0x0F}),
-       {"the temporary patch: 1"}, 0},
+       {"the temporary patch: 1"}, 0, "part of the temporary patch, for unit 17: ready to send"},
       {"the temporary special setup", Dt1Messages(1 * 16384, SpecialSetup()),
-       {"the temporary special setup: " + std::to_string(SpecialSetupSize)}, 0},
-      {"a system parameter", Dt1Messages(2 * 16384 + 5, Bytes{3}), {"the system area: 1"}, 0},
+       {"the temporary special setup: " + std::to_string(SpecialSetupSize)}, 0,
+       "the temporary special setup, for unit 17: ready to send"},
+      {"a system parameter", Dt1Messages(2 * 16384 + 5, Bytes{3}), {"the system area: 1"}, 0,
+       "the system area, for unit 17: ready to send"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,6 +108,7 @@ TEST(SysexCheck, FilesThatOwnersHaveAreValid) {
     EXPECT_EQ(verdict.faults, std::vector<std::string>{});
     EXPECT_EQ(verdict.areas, c.areas);
     EXPECT_EQ(verdict.patches.size(), c.patches);
+    EXPECT_EQ(verdict.readiness, c.readiness);
   }
   EXPECT_EQ(Check(separate).patches, (std::vector<std::string>{"I11", "I54", "I88"}));
 }
@@ -148,7 +163,10 @@ TEST(SysexCheck, EachFaultIsSaidOnceWhereItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Check(c.file()).faults, c.faults);
+    const Verdict verdict = Check(c.file());
+    EXPECT_EQ(verdict.faults, c.faults);
+    EXPECT_EQ(verdict.readiness,
+              std::to_string(c.faults.size()) + (c.faults.size() == 1 ? " fault" : " faults") + ": not safe to send");
   }
 }
 
@@ -239,6 +257,7 @@ TEST(SysexCheck, MessagesForSeveralUnitsAreValidWithAWarning) {
   const Verdict verdict = Check(Joined({Dt1Messages(SlotAddress(0), SlotOf(bank, 0)),
                                         Dt1Messages(SlotAddress(1), SlotOf(bank, 1), 0x11)}));
   EXPECT_EQ(verdict.faults, std::vector<std::string>{});
+  EXPECT_EQ(verdict.readiness, "2 patches, I11-I12, for units 17 and 18: ready to send");
   EXPECT_EQ(verdict.warnings, (std::vector<std::string>{
                                   "its messages carry the device IDs hex 10 (unit 17) and hex 11 (unit 18): a JD-800 "
                                   "takes only those of its own unit"}));

@@ -178,6 +178,178 @@ TEST(StandardMidiFile, HoldsEveryMessageAsASysExEventTimedAsSendTimesIt) {
   EXPECT_NE(std::search(smf.begin(), smf.end(), second_start.begin(), second_start.end()), smf.end());
 }
 
+// A Standard MIDI File of `tracks`, each the bytes of its events, after a
+// header of `header_size` bytes of format 1.
+Bytes MidiFile(const std::vector<Bytes>& tracks, std::uint32_t header_size = 6) {
+  Bytes file = {'M',  'T', 'h', 'd',
+                0,    0,   0,   static_cast<std::uint8_t>(header_size),
+                0,    1,   0,   static_cast<std::uint8_t>(tracks.size()),
+                0x01, 0xE0};
+  file.resize(8 + header_size);
+  for (const Bytes& track : tracks) {
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(track.size() >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+  }
+  return file;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+TEST(StandardMidiFile, ReadsBackTheSysExItWasWrittenWith) {
+  const Bytes file = BankFile(8);
+  const std::vector<SysexMessage> messages = SplitMessages(file);
+  for (const Microseconds interval : {Microseconds(0), Microseconds(DefaultInterval)}) {
+    const Bytes smf = StandardMidiFile(messages, Departures(messages, interval));
+    ASSERT_TRUE(IsStandardMidiFile(smf));
+    const MidiFileSysex read = SysexOfStandardMidiFile(smf);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.events, messages.size());
+    EXPECT_EQ(read.bytes, file);
+  }
+  EXPECT_FALSE(IsStandardMidiFile(file));
+  EXPECT_FALSE(IsStandardMidiFile(Bytes{'M', 'T', 'h'}));
+}
+
+// Messages as other programs lay them out, among what else a song holds.
+TEST(StandardMidiFile, TakesEachSysExMessageAmongTheRestOfASong) {
+  const Bytes message = {0xF0, 0x41, 0x10, 0x3D, 0x12, 0x05, 0x00, 0x00, 0x01, 0x7A, 0xF7};
+  const Bytes body(message.begin() + 1, message.end());  // after F0
+  const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  const Bytes end = {0x00, 0xFF, 0x2F, 0x00};
+  const Bytes sysex = Joined({{0x00, 0xF0, static_cast<std::uint8_t>(body.size())}, body});
+  struct Case {
+    std::string name;
+    Bytes file;
+    Bytes bytes;
+    std::size_t events;
+  };
+  const Case cases[] = {
+      {"format 1: a tempo track, then the SysEx", MidiFile({Joined({tempo, end}), Joined({sysex, end})}), message, 1},
+      {"notes with running status around it",
+       MidiFile({Joined({{0x00, 0x90, 0x3C, 0x64, 0x10, 0x3E, 0x64, 0x00, 0xC0, 0x05},
+                         sysex,
+                         {0x05, 0x80, 0x3C, 0x00, 0x00, 0xD0, 0x20, 0x00, 0xE0, 0x00, 0x40},
+                         end})}),
+       message, 1},
+      {"split in two: F0, then F7 carrying it on",
+       MidiFile({Joined({{0x00, 0xF0, 0x04},
+                         Bytes(body.begin(), body.begin() + 4),
+                         {0x83, 0x60, 0xF7, 0x06},
+                         Bytes(body.begin() + 4, body.end()),
+                         end})}),
+       message, 2},
+      {"whole, in an F7 event that sends bytes as they are",
+       MidiFile({Joined({{0x00, 0xF7, static_cast<std::uint8_t>(message.size())}, message, end})}), message, 1},
+      {"twice, across two tracks, with a chunk of another program's between",
+       Joined({MidiFile({Joined({sysex, end})}),
+               {'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 7, 7},
+               Bytes{'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(sysex.size())},
+               sysex}),
+       Joined({message, message}), 2},
+      {"a header longer than 6 bytes", MidiFile({Joined({sysex, end})}, 9), message, 1},
+      {"a track without its end", MidiFile({sysex}), message, 1},
+      {"no SysEx at all", MidiFile({Joined({tempo, {0x00, 0x90, 0x3C, 0x64}, end})}), {}, 0},
+      {"a long length, in two bytes", MidiFile({Joined({{0x00, 0xF0, 0x81, 0x00}, Bytes(128, 0x11), end})}),
+       Joined({{0xF0}, Bytes(128, 0x11)}), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MidiFileSysex read = SysexOfStandardMidiFile(c.file);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.bytes, c.bytes);
+    EXPECT_EQ(read.events, c.events);
+  }
+}
+
+// What breaks the format is said with where it is, and reading stops there
+// with what came before it.
+TEST(StandardMidiFile, SaysWhereAFileBreaksItsFormat) {
+  const Bytes message = {0xF0, 0x41, 0x10, 0x3D, 0x12, 0x05, 0x00, 0x00, 0x01, 0x7A, 0xF7};
+  const Bytes sysex = Joined({{0x00, 0xF0, 0x0A}, Bytes(message.begin() + 1, message.end())});
+  const Bytes whole = MidiFile({sysex});
+  Bytes huge_track = whole;
+  std::fill(huge_track.begin() + 18, huge_track.begin() + 22, 0xFF);
+  struct Case {
+    std::string name;
+    Bytes file;
+    std::string problem;
+    Bytes bytes = {};
+  };
+  const Case cases[] = {
+      {"not one", {'R', 'I', 'F', 'F'}, "offset 0: no Standard MIDI File: it does not begin with MThd"},
+      {"its tag alone", {'M', 'T', 'h', 'd'}, "offset 0: a chunk of 4 bytes, shorter than its head"},
+      {"a header that says it is longer than the file",
+       {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1},
+       "offset 0: a chunk of 6 bytes runs past the end of the file"},
+      {"a header of 2 bytes", {'M', 'T', 'h', 'd', 0, 0, 0, 2, 0, 0}, "offset 0: its header is 2 bytes long, not 6"},
+      {"no track", MidiFile({}), "offset 14: it holds no track"},
+      {"a track that says it holds 4 GB", huge_track,
+       "offset 14: a chunk of 4294967295 bytes runs past the end of the file"},
+      {"cut short in its SysEx", Bytes(whole.begin(), whole.end() - 3),
+       "offset 14: a chunk of 13 bytes runs past the end of the file"},
+      {"a SysEx longer than its track", MidiFile({{0x00, 0xF0, 0x7F, 0x41, 0xF7}}),
+       "offset 23: a SysEx event runs past the end of its track"},
+      {"a meta event longer than its track", MidiFile({Joined({sysex, {0x00, 0xFF, 0x01, 0x40, 'a'}})}),
+       "offset 36: a meta event runs past the end of its track", message},
+      {"a meta event without its type", MidiFile({{0x00, 0xFF}}),
+       "offset 23: a meta event runs past the end of its track"},
+      {"a time of five bytes", MidiFile({Joined({sysex, {0x81, 0x81, 0x81, 0x81, 0x01, 0xF0}})}),
+       "offset 35: a number of more than 4 bytes", message},
+      {"a length that runs past its track", MidiFile({{0x00, 0xF0, 0x81}}),
+       "offset 24: a number runs past the end of its track"},
+      {"data before any status", MidiFile({{0x00, 0x3C, 0x64}}), "offset 23: data with no status before it"},
+      {"running status after a SysEx", MidiFile({Joined({{0x00, 0x90, 0x3C, 0x64}, sysex, {0x00, 0x3C, 0x00}})}),
+       "offset 40: data with no status before it", message},
+      {"a note cut short", MidiFile({{0x00, 0x90, 0x3C}}),
+       "offset 23: a channel message runs past the end of its track"},
+      {"a clock byte", MidiFile({Joined({sysex, {0x00, 0xF8}})}), "offset 36: status hex F8, which no track holds",
+       message},
+      {"a time and no event", MidiFile({Joined({sysex, {0x00}})}),
+       "offset 36: the track ends after the time of an event", message},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MidiFileSysex read = SysexOfStandardMidiFile(c.file);
+    EXPECT_EQ(read.problem, c.problem);
+    EXPECT_EQ(read.bytes, c.bytes);
+  }
+}
+
+// A bank's file cut short at every length, and with bytes changed at random:
+// each is read to its end or stopped with where, never past its last byte
+// (the sanitizers' build holds that), and what it holds came from the file.
+TEST(StandardMidiFile, ReadsAnyBytesWithoutReadingPastThem) {
+  const Bytes bank = BankFile(9);
+  const std::vector<SysexMessage> messages = SplitMessages(bank);
+  const Bytes smf = StandardMidiFile(messages, Departures(messages, DefaultInterval));
+  const auto holds_only_the_file = [](const Bytes& file, const MidiFileSysex& read) {
+    return read.bytes.size() <= file.size() && (read.problem.empty() || read.problem.starts_with("offset "));
+  };
+  for (std::size_t size = 0; size < smf.size(); size += 1 + size / 64) {
+    const Bytes cut(smf.begin(), smf.begin() + static_cast<std::ptrdiff_t>(size));
+    const MidiFileSysex read = SysexOfStandardMidiFile(cut);
+    EXPECT_NE(read.problem, "") << size;
+    EXPECT_TRUE(holds_only_the_file(cut, read)) << size;
+  }
+  RandSeed(10);
+  for (int round = 0; round < 2000; ++round) {
+    Bytes changed = smf;
+    const unsigned changes = 1 + Random(8);
+    for (unsigned i = 0; i < changes; ++i) {
+      // Mostly where the format lives: the header, the track's head and the events' start.
+      const std::size_t at = Random(2) == 0 ? Random(40) : Random(static_cast<unsigned>(smf.size()));
+      changed[at] = static_cast<std::uint8_t>(Random(256));
+    }
+    const MidiFileSysex read = SysexOfStandardMidiFile(changed);
+    EXPECT_TRUE(holds_only_the_file(changed, read)) << round << ": " << read.problem;
+  }
+}
+
 TEST(ReceivedDump, KeepsTheInstrumentsDt1MessagesByteForByteAndCountsTheRest) {
   const Bytes file = BankFile(7);
   const std::vector<SysexMessage> bank = SplitMessages(file);

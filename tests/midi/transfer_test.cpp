@@ -386,7 +386,8 @@ TEST(SendJob, EndsAsTheInstrumentTookItAndRetriesOnlyWhatDidNotTake) {
        .outcome = Outcome::TookNone,
        .not_taken = {"I11", "I12", "I13"},
        .holds_file = false,
-       .said = "the JD-800 took none of it: is its memory protect off? It holds what it held before"},
+       .said = "the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 "
+               "itself, then send again; it holds what it held before"},
       {.what = "the second half of I11 lost",
        .jd800 = {.lose_dt1 = {2}},
        .settings = {.verify = true},

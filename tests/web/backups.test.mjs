@@ -59,6 +59,9 @@ const Taken = Date.UTC(2026, 11, 13, 14, 59, 11);
 const soundBackup = { taken: Taken, before: 'planted.syx', bytes: messagesOf(plantedBank, BankAddress) };
 
 const Names = Array.from({ length: 64 }, (_, slot) => slotName(slot));
+const MemoryProtectOn =
+  'the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 itself, then send again; ' +
+  'it holds what it held before';
 
 /**
  * The page with the JD-800 behind the stand-in, connected, with `planted`
@@ -130,6 +133,17 @@ async function stored(page) {
   return records;
 }
 
+/** The rows of the Backups list, the newest first. @param {Page} page */
+const backupRows = (page) => page.getByRole('region', { name: 'Backups' }).getByRole('listitem');
+
+/** Shows the Backups list, hidden until the user first shows it. @param {Page} page */
+async function showBackups(page) {
+  await page.getByRole('region', { name: 'Backups' }).getByRole('button', { name: 'Show' }).click();
+}
+
+/** What a row of the Backups list says, line by line. @param {import('playwright-core').Locator} row */
+const rowWords = (row) => row.locator('p').allTextContents();
+
 /** @param {Page} page @param {number} taken */
 const localTime = (page, taken) => page.evaluate((t) => new Date(t).toLocaleString(), taken);
 
@@ -172,6 +186,11 @@ test('Undo refuses a kept backup that the core does not find sound, says why as 
     const { count, first } = undoFaults(folder, each.bytes ?? []);
     const says = `${first}${count === 1 ? '' : ` (and ${count - 1} more)`}`;
     if (each.says !== undefined) assert.equal(says, each.says, each.name);
+    // Listed, saying why it cannot go back, its Send back off.
+    await showBackups(page);
+    const row = backupRows(page).first();
+    await row.getByText(`Cannot go back: ${says}.`, { exact: true }).waitFor();
+    assert.equal(await row.getByRole('button', { name: 'Send back' }).isDisabled(), true, each.name);
     await page.getByRole('button', { name: 'Undo' }).click();
     await page
       .locator('#send-status')
@@ -188,7 +207,15 @@ test('Undo puts a sound backup back after the question, and backs up what it rep
   const page = await pageWithJd800({ planted: [soundBackup] });
   await page.getByRole('button', { name: 'Undo' }).click();
   await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
-  assert.equal(await dialog(page).locator('#transfer-title').textContent(), `Send the backup of ${await localTime(page, Taken)}`);
+  // Named by what it puts back, the patches' names, first and last.
+  assert.equal(await dialog(page).locator('#transfer-title').textContent(), 'Put back 64 patches, I11 Planted I11 to I88 Planted I88');
+  await dialog(page)
+    .getByText(
+      `The backup of ${await localTime(page, Taken)}, taken before planted.syx was sent, writes 64 internal patches, I11 - I88: ` +
+        'what the JD-800 holds there now will be replaced.',
+      { exact: true },
+    )
+    .waitFor();
   assert.deepEqual(await replacedRows(page), Names.map((slot) => `${slot}  Held ${slot}  becomes  Planted ${slot}`));
   assert.deepEqual((await sentMessages(page)).map((message) => message.bytes[4]), [RQ1]);
   await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
@@ -229,7 +256,7 @@ const changedNothing = [
     jd800: { memoryProtect: true },
     act: async (page) => {
       await sendBank(page);
-      await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
+      await confirm(page, MemoryProtectOn);
     },
     latest: 'planted\\.syx',
     count: 1,
@@ -239,7 +266,7 @@ const changedNothing = [
     jd800: { memoryProtect: true },
     act: async (page) => {
       await page.getByRole('button', { name: 'Undo' }).click();
-      await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
+      await confirm(page, MemoryProtectOn);
     },
     latest: 'planted\\.syx',
     count: 1,
@@ -369,6 +396,132 @@ test('storage that never answers holds no send at "Backing up…": it goes on wi
   await dialog(page).getByRole('button', { name: 'Undo' }).click();
   await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
   assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+// Every backup within reach: each listed with when it was taken, what it
+// held by the JD-800's names and what replaced it, and any of them sent back
+// or saved. The first of ten is found by what it held and sent back with two
+// clicks: its Send back, and Send in the question.
+test('ten backups are listed, the newest first, and the first of them goes back after the question, or is saved', async () => {
+  /** @type {Planted[]} */
+  const planted = Array.from({ length: 10 }, (_, k) => ({
+    taken: Taken + k * 60_000,
+    before: `bank-${k + 1}.syx`,
+    bytes: messagesOf(renamed(seed7, (slot) => `Bank ${k + 1} ${slotName(slot)}`), BankAddress),
+  }));
+  const page = await pageWithJd800({ planted });
+  const rows = backupRows(page);
+  await page.getByRole('region', { name: 'Backups' }).getByText('10 backups, the newest first: Undo puts back the first.').waitFor();
+  assert.equal(await rows.count(), 0);
+  await showBackups(page);
+  assert.equal(await rows.count(), 10);
+  for (const [index, k] of [
+    [0, 10],
+    [9, 1],
+  ]) {
+    assert.deepEqual(await rowWords(rows.nth(index)), [
+      await localTime(page, Taken + (k - 1) * 60_000),
+      `Held 64 patches, I11 Bank ${k} I11 to I88 Bank ${k} I88`,
+      `Replaced by bank-${k}.syx`,
+    ]);
+  }
+
+  // Saved as it is kept, named by when it was taken.
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    rows.filter({ hasText: 'Bank 9 I11' }).getByRole('button', { name: 'Save' }).click(),
+  ]);
+  const name = download.suggestedFilename();
+  assert.match(name, /^jd800-backup-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.syx$/);
+  assert.deepEqual([...fs.readFileSync(await download.path())], planted[8].bytes);
+  await page
+    .getByRole('region', { name: 'Backups' })
+    .getByText(
+      `Saved ${name}: the backup of ${await localTime(page, planted[8].taken)}, which holds 64 patches, I11 Bank 9 I11 to I88 Bank 9 I88.`,
+      { exact: true },
+    )
+    .waitFor();
+  assert.deepEqual(await sentMessages(page), []);
+
+  await rows.filter({ hasText: 'Bank 1 I11' }).getByRole('button', { name: 'Send back' }).click();
+  await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+  assert.equal(await dialog(page).locator('#transfer-title').textContent(), 'Put back 64 patches, I11 Bank 1 I11 to I88 Bank 1 I88');
+  assert.deepEqual(await replacedRows(page), Names.map((slot) => `${slot}  Held ${slot}  becomes  Bank 1 ${slot}`));
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  assert.deepEqual(await holds(page, BankAddress, BankSize), renamed(seed7, (slot) => `Bank 1 ${slotName(slot)}`));
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+
+  // What it replaced is the newest backup now.
+  await page.getByRole('region', { name: 'Backups' }).getByText('11 backups, the newest first: Undo puts back the first.').waitFor();
+  assert.deepEqual((await rowWords(rows.first())).slice(1), [
+    'Held 64 patches, I11 Held I11 to I88 Held I88',
+    `Replaced by the backup of ${await localTime(page, Taken)}`,
+  ]);
+  // In view, the list scrolled back to its top.
+  assert.equal(await page.getByRole('list', { name: 'Backups' }).evaluate((list) => list.scrollTop), 0);
+
+  // Shown as the user left it, the next visit too.
+  await page.reload();
+  await page.locator('html[data-ready="true"]').waitFor();
+  await rows.nth(10).waitFor();
+  await page.getByRole('region', { name: 'Backups' }).getByRole('button', { name: 'Hide' }).click();
+  assert.equal(await rows.count(), 0);
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+test('the last 50 backups are kept, and a send cancelled keeps none', async () => {
+  /** @type {Planted[]} */
+  const planted = Array.from({ length: 50 }, (_, k) => ({
+    taken: Taken + k * 60_000,
+    before: `bank-${k + 1}.syx`,
+    bytes: messagesOf(renamed(seed7, () => `Old ${k + 1}`).subarray(0, PatchSize), BankAddress),
+  }));
+  const page = await pageWithJd800({ planted });
+  const rows = backupRows(page);
+  await page.getByRole('region', { name: 'Backups' }).getByText('50 backups, the newest first: Undo puts back the first.').waitFor();
+  await showBackups(page);
+  assert.deepEqual((await rowWords(rows.last())).slice(1), ['Held 1 patch, I11 Old 1', 'Replaced by bank-1.syx']);
+
+  await sendBank(page);
+  await dialog(page).getByRole('button', { name: 'Cancel' }).click();
+  await page.locator('#send-status').getByText('Nothing sent.', { exact: true }).waitFor();
+  assert.equal(await rows.count(), 50);
+  assert.deepEqual((await rowWords(rows.first())).slice(1), ['Held 1 patch, I11 Old 50', 'Replaced by bank-50.syx']);
+  assert.equal((await stored(page)).length, 50);
+
+  await sendBank(page);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  await rows.first().getByText('Replaced by orvanel-5.syx', { exact: true }).waitFor();
+  assert.equal(await rows.count(), 50);
+  assert.deepEqual((await rowWords(rows.first())).slice(1), ['Held 64 patches, I11 Held I11 to I88 Held I88', 'Replaced by orvanel-5.syx']);
+  assert.deepEqual((await rowWords(rows.last())).slice(1), ['Held 1 patch, I11 Old 2', 'Replaced by bank-2.syx']);
+  assert.equal((await stored(page)).length, 50);
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+// A bank of one name sent over a bank of one name: the question says it in
+// one row, and Undo names what it puts back by its patches.
+test('Undo of a bank over a bank of the same names asks in one row, named by what it puts back', async () => {
+  const page = await pageWithJd800();
+  await sendBank(page);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  await generate(page, '6');
+  await sendBank(page);
+  assert.deepEqual(await replacedRows(page), ['I11 - I88  www.orvanel.org  becomes  www.orvanel.org']);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+
+  await dialog(page).getByRole('button', { name: 'Undo' }).click();
+  await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+  assert.equal(await dialog(page).locator('#transfer-title').textContent(), 'Put back 64 patches, I11 www.orvanel.org to I88 www.orvanel.org');
+  await dialog(page).getByText(/, taken before orvanel-6\.syx was sent, writes 64 internal patches, I11 - I88: /).waitFor();
+  assert.deepEqual(await replacedRows(page), ['I11 - I88  www.orvanel.org  becomes  www.orvanel.org']);
+  await confirm(page, 'the JD-800 holds all that was sent: 64 patches');
+  assert.deepEqual(await holds(page, BankAddress, BankSize), written(madeBy(folder, (file) => ['generate', file, '--seed', '5']), BankAddress, BankSize));
   page.assertNoErrors();
   await page.context().close();
 });

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
-import { downloaded, generate, openFile, openPage } from './support/page.mjs';
+import { downloaded, generate, LockLabels, openFile, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -42,7 +42,9 @@ test('Variations makes the bank of orvanel-bank generate --from', async () => {
       await page.getByLabel('Amount').fill(each.amount);
     }
     for (const box of await page.locator('#locks input').all()) await box.setChecked(false);
-    for (const lock of each.locks) await page.getByLabel(lock, { exact: true }).check();
+    for (const lock of each.locks) {
+      await page.getByLabel(LockLabels[/** @type {keyof typeof LockLabels} */ (lock)], { exact: true }).check();
+    }
     await page.getByRole('button', { name: 'Variations' }).click();
     await page.locator('#bank-title').getByText(`seed ${each.seed}`).waitFor();
     const saved = await downloaded(page, 'Save bank');
@@ -81,13 +83,14 @@ test('Variations of a patch of an opened file, with a seed from the clock', asyn
   await page.context().close();
 });
 
-test('the first variation is shown beside its source', async () => {
+test('the first variation is shown beside its source, named by where it came from', async () => {
   const page = await openPage(started.browser, started.server.url);
   await generate(page, '5');
   await page.getByRole('option', { name: /^I23/ }).click();
   await page.getByLabel('Seed', { exact: true }).fill('99');
   await page.getByRole('button', { name: 'Variations' }).click();
-  await page.locator('#look-title').getByText('I12  www.orvanel.org, beside I23  www.orvanel.org (the source)').waitFor();
+  // Not "I23", which in the new bank is another patch.
+  await page.locator('#look-title').getByText('I12  www.orvanel.org, beside www.orvanel.org (the source: I23 of seed 5)').waitFor();
   assert.equal(await page.getByRole('button', { name: 'Compare' }).getAttribute('aria-pressed'), 'true');
   assert.match((await page.locator('#compare-summary').textContent()) ?? '', /^\d+ of \d+ values differ\.$/);
   // I11 is the source itself.
@@ -182,3 +185,90 @@ test('a line of Values held past 200 characters is refused in the command line\'
   page.assertNoErrors();
   await page.context().close();
 });
+
+// Amount says what it does, as the core measured it: of the 362 values, how
+// many a variation changes. Variations made here at the amount, beside their
+// source, change about that many.
+test('Amount says how many values a variation changes, and variations do', async (t) => {
+  const page = await openPage(started.browser, started.server.url);
+  await generate(page, '5');
+  const note = page.locator('#amount-note');
+  await page.getByLabel('Amount').fill('0');
+  assert.equal(await note.textContent(), 'each variation a copy');
+  await page.getByLabel('Amount').fill('101');
+  assert.equal(await note.textContent(), 'a whole number from 0 to 100');
+  for (const amount of ['1', '10', '30', '50', '100']) {
+    await page.getByRole('option', { name: /^I23/ }).click();
+    await page.getByLabel('Amount').fill(amount);
+    const said = /^each variation changes (\d+)-(\d+) of its 362 values(, all drawn afresh)?$/.exec((await note.textContent()) ?? '');
+    assert.ok(said !== null, `amount ${amount}: ${await note.textContent()}`);
+    assert.equal(said[3] !== undefined, amount === '100');
+    const [fewest, most] = [Number(said[1]), Number(said[2])];
+    await page.getByLabel('Seed', { exact: true }).fill('1');
+    await page.getByRole('button', { name: 'Variations' }).click();
+    await page.locator('#bank-title').getByText(`amount ${amount}, seed 1`, { exact: false }).waitFor();
+    /** @type {number[]} */
+    const changed = [];
+    for (const slot of ['I12', 'I13', 'I14', 'I15', 'I16', 'I17', 'I18', 'I21', 'I22', 'I23', 'I24', 'I25']) {
+      await page.getByRole('option', { name: new RegExp(`^${slot}`) }).click();
+      const summary = (await page.locator('#compare-summary').textContent()) ?? '';
+      changed.push(summary === 'No value differs.' ? 0 : Number(/^(\d+) of 362 values differ\.$/.exec(summary)?.[1]));
+    }
+    t.diagnostic(`amount ${amount}: said ${fewest}-${most}; these changed ${changed.join(', ')}`);
+    const within = changed.filter((count) => count >= fewest && count <= most).length;
+    assert.ok(within >= changed.length / 2, `amount ${amount}: ${within} of ${changed.length} within ${fewest}-${most}`);
+    assert.ok(changed.every((count) => count >= Math.floor(fewest / 2) && count <= most * 1.5 + 2), `amount ${amount}: ${changed}`);
+    await page.getByRole('button', { name: 'Back', exact: true }).click();
+  }
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+// Values held suggests the names as one is typed, then the values of the
+// one named, and takes a waveform by its name alone, as --set does.
+test('Values held suggests names and values, and takes a waveform by its name', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  const next = page.getByRole('combobox', { name: 'Add a value held' });
+  const offered = () => page.locator('#held-names option').evaluateAll((options) => options.map((option) => option.getAttribute('value')));
+  await next.pressSequentially('WG Wav');
+  assert.ok((await offered()).includes('WG Waveform='));
+  assert.ok((await offered()).includes('Solo Switch='), 'every name, for the browser to narrow as it is typed');
+  await next.fill('b:tvf filter');
+  assert.ok((await offered()).includes('B:TVF Filter Mode='));
+  await next.fill('WG Waveform=');
+  await next.press('End');
+  await next.pressSequentially('S');
+  const waveforms = await offered();
+  assert.equal(waveforms.length, 108);
+  assert.equal(waveforms[0], 'WG Waveform=1 Syn Saw 1');
+  await next.fill('Solo Switch=');
+  await next.pressSequentially('O');
+  assert.deepEqual(await offered(), ['Solo Switch=OFF', 'Solo Switch=ON']);
+
+  // Added a line at a time, under what is there.
+  await page.getByLabel('Values held').fill('Solo Switch=OFF');
+  await next.fill('WG Waveform=Syn Saw 1');
+  await next.press('Enter');
+  assert.equal(await next.inputValue(), '');
+  assert.equal(await page.getByLabel('Values held').inputValue(), 'Solo Switch=OFF\nWG Waveform=Syn Saw 1');
+  await page.getByLabel('Seed', { exact: true }).fill('42');
+  await page.getByRole('button', { name: 'Generate' }).click();
+  await page.locator('#bank-title').getByText('seed 42, holding Solo Switch=OFF; WG Waveform=Syn Saw 1').waitFor();
+  const made = await downloaded(page, 'Save bank');
+  for (const waveform of ['Syn Saw 1', '1 Syn Saw 1']) {
+    const sets = ['--set', 'Solo Switch=OFF', '--set', `WG Waveform=${waveform}`];
+    assert.ok(made.bytes.equals(madeBy(folder, (out) => ['generate', out, '--seed', '42', ...sets])), waveform);
+  }
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+// The hold boxes carry the panel's names for its sections, never --keep's.
+test('the hold boxes are named as the panel names its sections', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  const labels = await page.locator('#locks label').allTextContents();
+  assert.deepEqual(labels.map((label) => label.trim()), Object.values(LockLabels));
+  for (const code of ['midi-tx', 'pitch-env', 'wg', 'tvf']) assert.equal(await page.getByLabel(code, { exact: true }).count(), 0);
+  await page.context().close();
+});
+

@@ -11,7 +11,7 @@ import { describe, test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { BankAddress, PatchSize, slotName, written } from './support/jd800_memory.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
-import { downloaded, generate, listed, openPage, waitForMessages } from './support/page.mjs';
+import { downloaded, generate, listed, LockLabels, openPage, waitForMessages } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -82,13 +82,13 @@ const climbs = [
     name: 'from a patch of a bank',
     start: async (/** @type {Page} */ page) => {
       await page.getByLabel('Amount').fill('15');
-      await page.getByLabel('tvf', { exact: true }).check();
+      await page.getByLabel(LockLabels.tvf, { exact: true }).check();
       await page.getByLabel('Values held').fill('Solo Switch=ON\nBender Range Down=12');
       await choose(page, 'I23');
     },
     first: [`${bank}:I23`],
     options: ['--amount', '15', '--keep', 'tvf', '--set', 'Solo Switch=ON', '--set', 'Bender Range Down=12'],
-    title: 'climb round 1 from I23: amount 15, holding tvf, Solo Switch=ON, Bender Range Down=12, seed 7',
+    title: 'climb round 1 from I23: amount 15, holding TVF, Solo Switch=ON, Bender Range Down=12, seed 7',
   },
   {
     name: 'from the keepers, the one selected best',
@@ -101,7 +101,7 @@ const climbs = [
     },
     first: [`${bank}:I12`, `${bank}:I31`, `${bank}:I57`],
     options: ['--amount', '10'],
-    title: 'climb round 1 from keepers I12, I11, I13: amount 10, seed 7',
+    title: 'climb round 1 from keepers K2, K1, K3: amount 10, seed 7',
   },
 ];
 
@@ -295,7 +295,10 @@ describe('the keys of a climb', () => {
     await roundShown(page, 2);
     assert.equal(await page.locator('#bank-title').textContent(), 'climb round 2 again from I23: amount 10, seed 9');
     assert.ok((await saveRound(page, 'ranks-again.syx')).bytes.equals(climbed([`${bank}:I23`, '--seed', '9']).bytes));
+    // The seed typed made its round, once: the field is empty for the next.
+    assert.equal(await page.getByLabel('Seed', { exact: true }).inputValue(), '');
     // The same seed again would make the same round: said, and nothing made.
+    await page.getByLabel('Seed', { exact: true }).fill('9');
     await press(page, ['A']);
     await page
       .getByRole('alert')
@@ -314,7 +317,7 @@ describe('the keys of a climb', () => {
     const page = await openPage(started.browser, started.server.url);
     await generate(page, '21');
     await press(page, ['ArrowDown', 'k', 'k']);
-    assert.deepEqual(await listed(page, '#keepers'), ['I11  www.orvanel.org ']);
+    assert.deepEqual(await listed(page, '#keepers'), ['K1  www.orvanel.org ']);
     assert.equal(await page.getByRole('option', { name: /^I12/ }).locator('.mark').textContent(), '★');
 
     await page.getByLabel('Seed', { exact: true }).fill('7');
@@ -327,6 +330,9 @@ describe('the keys of a climb', () => {
     await page.locator('#keepers li').nth(0).click();
     await page.keyboard.press('k');
     assert.equal((await listed(page, '#keepers')).length, 3);
+    // A keeper from a round says which round of which climb.
+    await page.locator('#keepers li').nth(1).click();
+    assert.equal(await page.locator('#keeper-from').textContent(), 'K2 came from I28 of climb round 1, seed 7.');
     const saved = await downloaded(page, 'Save keepers');
     const merged = madeBy(folder, (file) => ['merge', file, `${bank}:I12`, `${round.file}:I28`, `${round.file}:I11`]);
     assert.ok(saved.bytes.equals(merged));
@@ -398,7 +404,7 @@ test('Name from sound names the selected keeper as name --from-sound does', asyn
   const said = ['I11', 'I13'].map((slot) => bankTool(['name', named, slot, '--from-sound']).stdout);
   // "I11  Syn Sine Swell    was www.orvanel.org"
   const names = said.map((line) => line.slice(5, 21));
-  assert.deepEqual(await listed(page, '#keepers'), [`I11  ${names[0]}`, 'I12  www.orvanel.org ', `I13  ${names[1]}`]);
+  assert.deepEqual(await listed(page, '#keepers'), [`K1  ${names[0]}`, 'K2  www.orvanel.org ', `K3  ${names[1]}`]);
   assert.equal(await page.getByLabel('Name', { exact: true }).inputValue(), names[1].trimEnd());
   assert.ok((await downloaded(page, 'Save keepers')).bytes.equals(fs.readFileSync(named)));
   page.assertNoErrors();

@@ -88,6 +88,42 @@ describe('Audition', () => {
     await page.context().close();
   });
 
+  // One key a patch: under Play on select, each patch the arrows or a click
+  // choose plays, in the bank and among the keepers; the setting outlives
+  // the visit; without it, choosing plays nothing.
+  test('Play on select plays each patch chosen, and is remembered', async () => {
+    const page = await openPage(started.browser, started.server.url, { midi: Interface });
+    await connect(page);
+    await generate(page, '5');
+    const list = page.getByRole('listbox', { name: 'Bank' });
+    await page.getByRole('option', { name: /^I12/ }).click();
+    await list.press('ArrowDown');
+    assert.deepEqual(await sentMessages(page), [], 'nothing plays unasked');
+
+    await page.getByLabel('Play on select').check();
+    await page.reload();
+    await page.locator('html[data-ready="true"]').waitFor();
+    assert.equal(await page.getByLabel('Play on select').isChecked(), true);
+    await connect(page);
+    // The bank of before the reload, as it was: I13 selected.
+    assert.equal(await page.locator('#patches li[aria-selected="true"] .slot').textContent(), 'I13');
+    await list.press('ArrowDown');
+    await page.getByText('I14  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await list.press('ArrowDown');
+    await page.getByText('I15  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await page.getByRole('option', { name: /^I23/ }).click();
+    await page.getByText('I23  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    await page.getByRole('button', { name: 'Keep', exact: true }).click();
+    await page.getByRole('option', { name: /^K1/ }).click();
+    await page.getByText('K1  www.orvanel.org: sent 2 messages (404 bytes) to UM-ONE').waitFor();
+    assert.deepEqual(
+      (await sentMessages(page)).flatMap((message) => message.bytes),
+      ['I14', 'I15', 'I23', 'I23'].flatMap((patch) => auditionBytes('5', patch)),
+    );
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
   test('a patch chosen while another goes out waits, and only the newest', async () => {
     const page = await openPage(started.browser, started.server.url, { midi: Interface });
     await connect(page);
@@ -214,7 +250,11 @@ describe('Connect MIDI', () => {
     await page.context().close();
   });
 
-  /** The words for each way MIDI is not there; the rest of the page works. */
+  /**
+   * The words for each way MIDI is not there; the rest of the page works. A
+   * browser without Web MIDI is said so as the page opens, Connect MIDI
+   * being of no use there.
+   */
   const absent = [
     {
       why: 'a browser without Web MIDI',
@@ -222,10 +262,11 @@ describe('Connect MIDI', () => {
         page.addInitScript(() => {
           delete (/** @type {any} */ (Navigator.prototype).requestMIDIAccess);
         }),
+      onLoad: true,
       words:
         'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to pages ' +
-        'from an https web site, not to a file opened from disk. To hear patches on the JD-800, send banks and back ' +
-        'it up, open the page in Chrome, Edge or Opera. Everything else works here.',
+        'from an https web site, not to a file opened from disk. Here you can make, open, breed, compare, keep and ' +
+        'save banks; to hear patches on the JD-800, send banks and back it up, open the page in Chrome, Edge or Opera.',
     },
     {
       why: 'MIDI refused (the stand-in)',
@@ -245,7 +286,12 @@ describe('Connect MIDI', () => {
   for (const each of absent) {
     test(`says what to do: ${each.why}`, async () => {
       const page = await openPage(started.browser, started.server.url, { midi: each.midi, before: each.before });
-      await page.getByRole('button', { name: 'Connect MIDI' }).click();
+      if (each.onLoad) {
+        assert.equal(await page.locator('#midi-status').textContent(), each.words);
+        assert.equal(await page.getByRole('button', { name: 'Connect MIDI' }).isDisabled(), true);
+      } else {
+        await page.getByRole('button', { name: 'Connect MIDI' }).click();
+      }
       await page.getByRole('status').getByText(each.words, { exact: true }).waitFor();
       await generate(page, '9');
       await page.getByRole('button', { name: 'Audition' }).click();

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { BankAddress, BankSize, PatchSize, written } from './support/jd800_memory.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
-import { downloaded, generate, listed, openPage } from './support/page.mjs';
+import { downloaded, generate, listed, openFile, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -39,9 +39,10 @@ test('keepers are starred, reordered, renamed, kept through a reload and saved',
   );
   assert.equal((await keepers(page)).length, 3);
 
-  // As merge writes the same three.
+  // As merge writes the same three, and said on the page.
   const saved = await downloaded(page, 'Save keepers');
   assert.equal(saved.name, 'orvanel-keepers.syx');
+  await page.locator('#keepers-status').getByText('Saved orvanel-keepers.syx: 3 patches, for I11 to I13.', { exact: true }).waitFor();
   assert.ok(saved.bytes.equals(madeBy(folder, (file) => ['merge', file, `${bank}:I23`, `${bank}:I31`, `${bank}:I12`])));
 
   // Alt+Up moves I12's patch above I31's; dragging I31's to the top.
@@ -55,7 +56,7 @@ test('keepers are starred, reordered, renamed, kept through a reload and saved',
   await page.locator('#keepers li').nth(1).click();
   await page.getByLabel('Name', { exact: true }).fill('Glass Pad');
   await page.getByRole('button', { name: 'Rename' }).click();
-  const expected = ['I11  www.orvanel.org ', 'I12  Glass Pad       ', 'I13  www.orvanel.org '];
+  const expected = ['K1  www.orvanel.org ', 'K2  Glass Pad       ', 'K3  www.orvanel.org '];
   assert.deepEqual(await keepers(page), expected);
 
   await page.reload();
@@ -99,6 +100,105 @@ test('Keep again lets a keeper go, from the bank or from the keepers', async () 
   await page.context().close();
 });
 
+// Keepers from a bank made, a file opened and a bank bred: each labelled
+// apart from any slot, each saying where it came from, through a reload.
+test('a keeper says where it came from, and is labelled apart from the slots', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  await generate(page, '21');
+  await keep(page, 'I23');
+  await openFile(page, { name: 'mine.syx', buffer: fs.readFileSync(bank) });
+  await keep(page, 'I45');
+  await generate(page, '7');
+  await choose(page, 'I12');
+  await page.getByLabel('Seed', { exact: true }).fill('3');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  await page.locator('#bank-title').getByText(/seed 3$/).waitFor();
+  await keep(page, 'I14');
+  const labels = (await keepers(page)).map((row) => row.split('  ')[0]);
+  assert.deepEqual(labels, ['K1', 'K2', 'K3']);
+  const from = [
+    'K1 came from I23 of seed 21.',
+    'K2 came from I45 of mine.syx.',
+    'K3 came from I14 of the variations (seed 3) of I12 of seed 7.',
+  ];
+  for (const reloaded of [false, true]) {
+    if (reloaded) {
+      await page.reload();
+      await page.locator('html[data-ready="true"]').waitFor();
+    }
+    for (const [index, words] of from.entries()) {
+      await page.locator('#keepers li').nth(index).click();
+      await page.locator('#keeper-from').getByText(words, { exact: true }).waitFor();
+      // The patch by its label too (beside the source of the variations, before the reload).
+      assert.match((await page.locator('#look-title').textContent()) ?? '', new RegExp(`^K${index + 1}  www\\.orvanel\\.org`));
+      assert.equal(await page.locator('#keepers li').nth(index).getAttribute('title'), `from ${words.replace(/^K\d+ came from (.*)\.$/, '$1')}`);
+    }
+  }
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+// Delete (or Backspace) in the list, or Keep on a keeper, lets it go; the
+// Undo beside the keepers, or Ctrl+Z, brings back the latest where it stood.
+test('Delete lets the selected keeper go, and Undo or Ctrl+Z brings it back', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  await generate(page, '21');
+  for (const slot of ['I15', 'I16', 'I17']) await keep(page, slot);
+  await page.locator('#keepers li').nth(1).click();
+  await page.getByLabel('Name', { exact: true }).fill('Middle');
+  await page.getByRole('button', { name: 'Rename' }).click();
+  const all = ['K1  www.orvanel.org ', 'K2  Middle          ', 'K3  www.orvanel.org '];
+  assert.deepEqual(await keepers(page), all);
+  const undo = page.locator('#keepers-undo');
+  assert.equal(await undo.isVisible(), false, 'nothing to undo yet');
+
+  /** @type {[string, (page: import('playwright-core').Page) => Promise<void>][]} */
+  const ways = [
+    ['Delete', (tab) => tab.getByRole('listbox', { name: 'Keepers' }).press('Delete')],
+    ['Backspace', (tab) => tab.getByRole('listbox', { name: 'Keepers' }).press('Backspace')],
+    ['Keep', (tab) => tab.getByRole('button', { name: 'Keep', exact: true }).click()],
+  ];
+  /** @type {[string, (page: import('playwright-core').Page) => Promise<void>][]} */
+  const backs = [
+    ['Undo', (tab) => tab.getByRole('region', { name: 'Keepers' }).getByRole('button', { name: 'Undo' }).click()],
+    ['Ctrl+Z', (tab) => tab.keyboard.press('Control+z')],
+  ];
+  for (const [goes, letGo] of ways) {
+    for (const [comes, bringBack] of backs) {
+      await page.locator('#keepers li').nth(1).click();
+      await letGo(page);
+      assert.deepEqual(await keepers(page), [all[0], all[2].replace('K3', 'K2')], `${goes}, then ${comes}`);
+      await page.locator('#keepers-status').getByText('Let go of Middle: Undo (Ctrl+Z) brings it back.', { exact: true }).waitFor();
+      assert.equal(await undo.isVisible(), true);
+      await bringBack(page);
+      assert.deepEqual(await keepers(page), all, `${goes}, then ${comes}`);
+      await page.locator('#keepers-status').getByText('Middle is back, as K2.', { exact: true }).waitFor();
+      const selected = page.locator('#keepers li[aria-selected="true"]');
+      assert.equal(`${await selected.locator('.slot').textContent()}  ${await selected.locator('.name').textContent()}`, all[1]);
+      assert.equal(await undo.isVisible(), false);
+    }
+  }
+  // Several let go come back the latest first; Ctrl+Z in a text field is the field's own.
+  await page.locator('#keepers li').nth(0).click();
+  await page.getByRole('listbox', { name: 'Keepers' }).press('Delete');
+  await page.getByRole('listbox', { name: 'Keepers' }).press('Delete');
+  assert.deepEqual(await keepers(page), ['K1  www.orvanel.org ']);
+  await page.getByLabel('Seed', { exact: true }).press('Control+z');
+  assert.equal((await keepers(page)).length, 1);
+  await page.getByRole('listbox', { name: 'Keepers' }).press('Control+z');
+  assert.deepEqual(await keepers(page), ['K1  Middle          ', 'K2  www.orvanel.org ']);
+  await page.getByRole('listbox', { name: 'Keepers' }).press('Control+z');
+  assert.deepEqual(await keepers(page), all);
+  // Each came back as it was, name and all.
+  const saved = await downloaded(page, 'Save keepers');
+  const merged = path.join(folder, 'back.syx');
+  fs.writeFileSync(merged, madeBy(folder, (file) => ['merge', file, `${bank}:I15`, `${bank}:I16`, `${bank}:I17`]));
+  bankTool(['name', merged, 'I12', 'Middle']);
+  assert.ok(saved.bytes.equals(fs.readFileSync(merged)));
+  page.assertNoErrors();
+  await page.context().close();
+});
+
 test('a name the JD-800 cannot show is refused, as the command line refuses it', async () => {
   const page = await openPage(started.browser, started.server.url);
   await generate(page, '21');
@@ -117,7 +217,7 @@ test('a name the JD-800 cannot show is refused, as the command line refuses it',
     await page.getByLabel('Name', { exact: true }).fill(name);
     await page.getByLabel('Name', { exact: true }).press('Enter');
     await page.getByRole('alert').getByText(words).waitFor();
-    assert.deepEqual(await keepers(page), ['I11  www.orvanel.org ']);
+    assert.deepEqual(await keepers(page), ['K1  www.orvanel.org ']);
   }
   await page.context().close();
 });
@@ -135,7 +235,7 @@ test('the keepers bank holds 64 patches, I11 to I88', async () => {
   });
   await generate(page, '22');
   await page.getByRole('button', { name: 'Keep', exact: true }).click();
-  await page.getByText('The keepers bank is full: 64 patches, I11 to I88.').waitFor();
+  await page.getByText('The keepers bank is full: 64 patches, K1 to K64.').waitFor();
   assert.equal((await keepers(page)).length, 64);
   const saved = await downloaded(page, 'Save keepers');
   assert.ok(saved.bytes.equals(fs.readFileSync(bank)), 'the 64 in order are the bank itself');
@@ -227,7 +327,7 @@ test('keepers changed in two tabs at once are all kept, and each tab shows the o
     await generate(second, '21');
     await each.first(first);
     await each.second(second);
-    const expected = each.names.map((name, index) => `I1${index + 1}  ${name}`);
+    const expected = each.names.map((name, index) => `K${index + 1}  ${name}`);
     for (const tab of [first, second]) {
       await tab.waitForFunction((n) => document.querySelectorAll('#keepers li').length === n, expected.length);
       assert.deepEqual(await keepers(tab), expected, `${each.name}: as a tab shows them`);
@@ -297,7 +397,7 @@ test('a keeper the browser would not save is said so on the page, and Save keepe
     const note = page.locator('#keepers-note');
     await note
       .getByText(
-        '1 patch, I11 to I11. This browser could not save them (its storage is full or turned off): they last ' +
+        '1 patch, K1 to K1. This browser could not save them (its storage is full or turned off): they last ' +
           'until the page is closed, and Save keepers writes them to a file.',
         { exact: true },
       )
@@ -337,7 +437,7 @@ test('more keepers than a bank holds are listed 64 at a time, and none is let go
   await page
     .locator('#keepers-note')
     .getByText(
-      '4000 patches; they stay in this browser. A bank holds 64: I11 to I88 are listed, and the 3936 patches after ' +
+      '4000 patches, kept in this browser. A bank holds 64: K1 to K64 are listed, and the 3936 patches after ' +
         'them come into the list as you let some go.',
       { exact: true },
     )
@@ -345,12 +445,12 @@ test('more keepers than a bank holds are listed 64 at a time, and none is let go
   const saved = await downloaded(page, 'Save keepers');
   assert.ok(saved.bytes.equals(bankBytes), 'the 64 listed are bank 21');
   await page
-    .getByText('The file holds the 64 listed, I11 to I88; the 3936 patches beyond them stay in this browser.', { exact: true })
+    .getByText('Saved orvanel-keepers.syx: 64 patches, for I11 to I88. The 3936 patches beyond K64 stay in this browser.', { exact: true })
     .waitFor();
 
   // The first let go, the 65th comes in last: bank 21 from I12 on, then its I11.
   await letGo(page, 0);
-  await page.locator('#keepers-note').getByText(/^3999 patches; .* and the 3935 patches after them/).waitFor();
+  await page.locator('#keepers-note').getByText(/^3999 patches, kept in this browser\. .* and the 3935 patches after them/).waitFor();
   await page.reload();
   await page.locator('html[data-ready="true"]').waitFor();
   assert.equal((await keepers(page)).length, 64);

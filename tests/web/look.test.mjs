@@ -7,15 +7,16 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { bankTool, madeBy, tempFolder } from './support/native.mjs';
-import { generate, openPage } from './support/page.mjs';
+import { generate, LockLabels, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
 
 /**
  * show's text as rows: [group, parameter, value] or [group, parameter, A, B,
- * C, D], the group carried down. Its columns are where the line of tone
- * letters puts them.
+ * C, D], the group carried down, by the name of its section on the panel as
+ * the page shows it ("midi-tx" as "MIDI Tx"). Its columns are where the line
+ * of tone letters puts them.
  * @param {string} text
  */
 function shownRows(text) {
@@ -35,7 +36,7 @@ function shownRows(text) {
         index > letters
           ? [0, 1, 2, 3].map((t) => line.slice(column + t * width, t === 3 ? undefined : column + (t + 1) * width).trim())
           : [line.slice(column).trim()];
-      return [group, name, ...values];
+      return [LockLabels[/** @type {keyof typeof LockLabels} */ (group)] ?? group, name, ...values];
     })
     .filter((row) => row.length > 0);
 }

@@ -1,11 +1,11 @@
 // Make: the Seed field, Generate, the patch list and Save bank, beside
-// orvanel-bank generate.
+// orvanel-bank generate; Back and Forward through the banks of the visit.
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 import { PagePath, serveAndLaunch } from './support/browser.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
-import { downloaded, generate, listed, openPage } from './support/page.mjs';
+import { downloaded, generate, listed, openFile, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -70,3 +70,96 @@ test('the page works opened from disk', async () => {
   page.assertNoErrors();
   await page.context().close();
 });
+
+// A seed typed makes its bank once: the field is cleared, and Generate draws
+// a new seed from then on.
+test('a seed typed is used once, and the next Generate is a new bank', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  const seed = page.getByLabel('Seed', { exact: true });
+  await seed.fill('42');
+  await page.getByText('Type one to make its bank again: used once, then new ones.').waitFor();
+  await page.getByRole('button', { name: 'Generate' }).click();
+  await page.locator('#bank-title').getByText('seed 42', { exact: true }).waitFor();
+  assert.equal(await seed.inputValue(), '');
+  assert.equal(await page.getByText('Type one to make its bank again').isVisible(), false);
+  const seen = new Set(['42']);
+  for (let i = 0; i < 3; ++i) {
+    await page.getByRole('button', { name: 'Generate' }).click();
+    await page.waitForFunction((before) => !before.includes(document.getElementById('bank-title')?.textContent?.slice(5) ?? ''), [...seen]);
+    seen.add(((await page.locator('#bank-title').textContent()) ?? '').slice(5));
+  }
+  assert.equal(seen.size, 4, 'four banks, four seeds');
+  await page.context().close();
+});
+
+const title = (/** @type {import('playwright-core').Page} */ page) => page.locator('#bank-title').textContent();
+const selected = (/** @type {import('playwright-core').Page} */ page) =>
+  page.locator('#patches li[aria-selected="true"] .slot').textContent();
+
+// Made, bred and opened, each with its patch selected; back, forward, through
+// a reload; a bank made after going back is the last.
+test('Back and Forward go through the banks of the visit, and the bank outlives a reload', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  const back = page.getByRole('button', { name: 'Back', exact: true });
+  const forward = page.getByRole('button', { name: 'Forward', exact: true });
+  assert.equal(await back.isDisabled(), true);
+  await generate(page, '5');
+  await page.getByRole('option', { name: /^I34/ }).click();
+  await page.getByLabel('Seed', { exact: true }).fill('99');
+  await page.getByRole('button', { name: 'Variations' }).click();
+  await page.locator('#bank-title').getByText(/seed 99$/).waitFor();
+  await openFile(page, { name: 'seven.syx', buffer: madeBy(folder, (file) => ['generate', file, '--seed', '7']) });
+  await page.getByRole('option', { name: /^I88/ }).click();
+  const banks = ['seed 5', 'variations of I34 of seed 5: amount 10, seed 99', 'seven.syx'];
+  assert.equal(await forward.isDisabled(), true);
+
+  await back.click();
+  assert.equal(await title(page), banks[1]);
+  assert.equal(await selected(page), 'I12');
+  await back.click();
+  assert.equal(await title(page), banks[0]);
+  assert.equal(await selected(page), 'I34');
+  assert.equal(await back.isDisabled(), true);
+  // The bank is the one made, byte for byte.
+  const saved = await downloaded(page, 'Save bank');
+  assert.ok(saved.bytes.equals(madeBy(folder, (file) => ['generate', file, '--seed', '5'])));
+  await forward.click();
+  await forward.click();
+  assert.equal(await title(page), banks[2]);
+  assert.equal(await selected(page), 'I88');
+  assert.equal(await page.locator('#report-summary').textContent(), '64 patches, I11-I88, for unit 17: ready to send');
+
+  // A reload keeps the bank shown, its patch, and the way back.
+  await back.click();
+  await page.reload();
+  await page.locator('html[data-ready="true"]').waitFor();
+  assert.equal(await title(page), banks[1]);
+  assert.equal(await selected(page), 'I12');
+  assert.equal((await listed(page)).length, 64);
+  await forward.click();
+  assert.equal(await title(page), banks[2]);
+  await back.click();
+  await back.click();
+  assert.equal(await title(page), banks[0]);
+
+  // A bank made here is the last: those after it go, as a browser's history goes.
+  await generate(page, '8');
+  assert.equal(await forward.isDisabled(), true);
+  await back.click();
+  assert.equal(await title(page), banks[0]);
+  await forward.click();
+  assert.equal(await title(page), 'seed 8');
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+test('a new tab starts with no bank: the banks are this visit\'s', async () => {
+  const page = await openPage(started.browser, started.server.url);
+  await generate(page, '5');
+  const other = await page.context().newPage();
+  await other.goto(started.server.url);
+  await other.locator('html[data-ready="true"]').waitFor();
+  assert.equal(await other.locator('#bank-title').textContent(), 'No bank yet');
+  await page.context().close();
+});
+

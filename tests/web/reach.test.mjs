@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
-import { generate, openPage } from './support/page.mjs';
+import { generate, LockLabels, openPage } from './support/page.mjs';
 
 const started = serveAndLaunch();
 
@@ -16,18 +16,21 @@ const Midi = {
 };
 
 /**
- * A page with every control shown: a bank, three keepers with the middle
- * one selected, a comparison, MIDI with two outputs.
+ * A page with every control shown: a bank after another, three keepers with
+ * the middle one selected and one let go, a comparison, MIDI with two
+ * outputs.
  * @param {{width: number, height: number}} viewport
  */
 async function busyPage(viewport) {
   const page = await openPage(started.browser, started.server.url, { midi: Midi, viewport });
   await page.getByRole('button', { name: 'Connect MIDI' }).click();
+  await generate(page, '4');
   await generate(page, '5');
-  for (const slot of ['I11', 'I12', 'I13']) {
+  for (const slot of ['I11', 'I12', 'I13', 'I14']) {
     await page.getByRole('option', { name: new RegExp(`^${slot}`) }).click();
     await page.getByRole('button', { name: 'Keep', exact: true }).click();
   }
+  await page.getByRole('button', { name: 'Keep', exact: true }).click();
   await page.getByRole('button', { name: 'Compare' }).click();
   await page.locator('#keepers li').nth(1).click();
   return page;
@@ -43,10 +46,13 @@ const controls = [
   ['combobox', 'MIDI output'],
   ['combobox', 'MIDI input'],
   ['spinbutton', 'Unit number'],
+  ['button', 'Back'],
   ['listbox', 'Bank'],
+  ['checkbox', 'Play on select'],
   ['button', 'Send bank'],
   ['button', 'Back up'],
   ['button', 'Undo'],
+  ['button', 'Undo letting go'],
   ['listbox', 'Keepers'],
   ['button', 'Move up'],
   ['button', 'Move down'],
@@ -59,9 +65,10 @@ const controls = [
   ['checkbox', 'Only what differs'],
   ['spinbutton', 'Amount'],
   ['button', 'Variations'],
-  ...['name', 'patch', 'eq', 'midi-tx', 'effects', 'distortion', 'phaser', 'spectrum', 'enhancer', 'delay', 'chorus', 'reverb', 'control', 'lfo', 'wg', 'pitch-env', 'tvf', 'tva', 'A', 'B', 'C', 'D'].map(
-    (lock) => ['checkbox', lock],
-  ),
+  ...Object.values(LockLabels).map((lock) => ['checkbox', lock]),
+  ['textbox', 'Values held'],
+  ['combobox', 'Add a value held'],
+  ['button', 'Add'],
 ];
 
 test('Tab reaches every control, each with its name', async () => {

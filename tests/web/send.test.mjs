@@ -63,6 +63,9 @@ async function pageWithJd800(jd800 = {}, unit = '17') {
 const sentSince = async (page, from) => (await sentMessages(page)).slice(from);
 
 const Names = Array.from({ length: 64 }, (_, slot) => slotName(slot));
+const MemoryProtectOn =
+  'the JD-800 took none of it: its memory protect is on. Switch memory protect off on the JD-800 itself, then send again; ' +
+  'it holds what it held before';
 
 describe('Send bank', () => {
   test('backs up and names what it replaces as the JD-800 holds it, then leaves the bank there, paced', async () => {
@@ -94,7 +97,11 @@ describe('Send bank', () => {
     await dialog(page).locator('#transfer-outcome').getByText('the JD-800 holds all that was sent: 64 patches', { exact: true }).waitFor();
     await page.locator('#backups-note').getByText(/^Undo puts back what the JD-800 held before orvanel-5.syx, backed up .*; 1 backup in this browser.$/).waitFor();
 
-    await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE').waitFor();
+    // In a musician's words; the figures under Details.
+    await dialog(page).getByText('All of it went to UM-ONE; now the JD-800 is asked what it holds.', { exact: true }).waitFor();
+    assert.equal(await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE', { exact: true }).isVisible(), false);
+    await dialog(page).getByText('Details', { exact: true }).click();
+    await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE', { exact: true }).waitFor();
     assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    taken`));
     assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
     assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
@@ -113,11 +120,13 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
-  test('with memory protect on, says so in the command line\'s words, and the JD-800 holds what it held', async () => {
+  test('with memory protect on, says so once, with where to switch it off, and the JD-800 holds what it held', async () => {
     const page = await pageWithJd800({ memoryProtect: true });
     await sendBank(page);
-    await confirm(page, 'the JD-800 took none of it: is its memory protect off? It holds what it held before');
-    assert.deepEqual(await verdicts(page), Names.map((slot) => `${slot}  www.orvanel.org    not taken`));
+    await confirm(page, MemoryProtectOn);
+    // Not 64 lines of "not taken".
+    assert.deepEqual(await verdicts(page), []);
+    assert.equal(await dialog(page).getByText('not taken').count(), 0);
     assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
     await dialog(page).getByRole('button', { name: 'Retry' }).waitFor();
     await page.context().close();
@@ -279,7 +288,7 @@ describe('Send bank', () => {
     await page.context().close();
   });
 
-  test('says what is missing, and sends nothing: a connection, an input, a backup, a file without faults', async () => {
+  test('says what is missing, and sends nothing: a connection, an input to back up, a backup, a file without faults', async () => {
     const page = await openPage(started.browser, started.server.url, {
       midi: { ...Interface, inputs: [...Interface.inputs, { id: 'in-2', name: 'Thru Box' }], jd800: { held }, clock: 'virtual' },
     });
@@ -291,7 +300,7 @@ describe('Send bank', () => {
     await status.getByText('Connect MIDI first: press Connect MIDI.').waitFor();
     await page.getByRole('button', { name: 'Connect MIDI' }).click();
     await page.getByText('Connected: output UM-ONE, no input.').waitFor();
-    await page.getByRole('button', { name: 'Send bank' }).click();
+    await page.getByRole('button', { name: 'Back up' }).click();
     await status
       .getByText('Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before and after it writes.')
       .waitFor();
@@ -303,6 +312,129 @@ describe('Send bank', () => {
     await status.getByText('broken.syx has 1 fault: nothing from it goes to the JD-800.').waitFor();
     assert.equal(await dialog(page).count(), 0);
     assert.deepEqual(await sentMessages(page), []);
+    await page.context().close();
+  });
+});
+
+// With one cable, to the JD-800's MIDI IN alone, a bank still goes, as
+// orvanel-bank send sends it: after a warning that nothing backs it up or
+// reads it back. What needs the JD-800's answer says what it needs.
+test('with no input, Send bank warns that there will be no backup and no proof, then sends', async () => {
+  const page = await openPage(started.browser, started.server.url, {
+    midi: { outputs: Interface.outputs, inputs: [], jd800: { held }, clock: 'virtual' },
+  });
+  await page.getByRole('button', { name: 'Connect MIDI' }).click();
+  await page.getByText('Connected: output UM-ONE, no input.').waitFor();
+  await generate(page, '5');
+  await sendBank(page);
+  await dialog(page)
+    .getByText(
+      'No MIDI input from the JD-800 is chosen, so nothing backs up what it holds there now, and nothing reads back ' +
+        "what it took: Undo cannot put it back. Choose the input that the JD-800's MIDI OUT goes to for both.",
+      { exact: true },
+    )
+    .waitFor();
+  await dialog(page)
+    .getByText('orvanel-5.syx writes 64 internal patches, I11 - I88: what the JD-800 holds there now will be replaced.', { exact: true })
+    .waitFor();
+  // Nothing asked of the JD-800: what it holds is not known.
+  assert.deepEqual(await replacedRows(page), ['I11 - I88  not asked  becomes  www.orvanel.org']);
+  assert.deepEqual(await sentMessages(page), []);
+
+  await confirm(page, 'All of it went to UM-ONE; with no MIDI input, nothing read it back');
+  // The figures under Details, as where it is read back.
+  await dialog(page).getByText('Details', { exact: true }).click();
+  await dialog(page).getByText('sent 96 messages (25536 bytes) to UM-ONE', { exact: true }).waitFor();
+  assert.deepEqual(await holds(page, BankAddress, BankSize), sentBank);
+  const sent = await sentMessages(page);
+  assert.deepEqual(
+    sent.map((message) => message.bytes[4]),
+    Array(96).fill(DT1),
+  );
+  assertPaced(sent);
+  assert.equal(await dialog(page).getByRole('button', { name: 'Retry' }).count(), 0);
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  assert.equal(await page.locator('#backups-note').textContent(), 'Send bank backs up in this browser what it replaces, first.');
+  assert.equal(await page.locator('#backup-list li').count(), 0);
+
+  // Backing up needs the JD-800's answer.
+  await page.getByRole('button', { name: 'Back up' }).click();
+  await page
+    .locator('#send-status')
+    .getByText('Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before and after it writes.')
+    .waitFor();
+  assert.equal((await sentMessages(page)).length, 96);
+  page.assertNoErrors();
+  await page.context().close();
+});
+
+describe('Send keepers', () => {
+  const bankFile = path.join(folder, 'keepers-bank-5.syx');
+  fs.writeFileSync(bankFile, sentFile);
+
+  /** The page with I12, I23 and I31 of the bank of seed 5 kept, in that order. @param {Jd800Setup} [jd800] */
+  async function withKeepers(jd800) {
+    const page = await pageWithJd800(jd800);
+    for (const slot of ['I12', 'I23', 'I31']) await page.locator('#patches li', { hasText: slot }).locator('.mark').click();
+    await page.locator('#keepers li').nth(2).waitFor();
+    return page;
+  }
+
+  test('puts the keepers on the JD-800 from the first slot chosen, with the backup and the read-back of a send', async () => {
+    const page = await withKeepers();
+    await page.getByLabel('First slot').fill('I45');
+    await page.getByRole('button', { name: 'Send keepers' }).click();
+    await dialog(page).getByRole('button', { name: 'Send', exact: true }).waitFor();
+    assert.equal(await dialog(page).locator('#transfer-title').textContent(), 'Send keepers');
+    await dialog(page)
+      .getByText('The 3 keepers write 3 internal patches, I45 - I47: what the JD-800 holds there now will be replaced.', { exact: true })
+      .waitFor();
+    assert.deepEqual(await replacedRows(page), ['I45', 'I46', 'I47'].map((slot) => `${slot}  Held ${slot}  becomes  www.orvanel.org`));
+    await confirm(page, 'the JD-800 holds all that was sent: 3 patches');
+    assert.deepEqual(await verdicts(page), ['I45', 'I46', 'I47'].map((slot) => `${slot}  www.orvanel.org    taken`));
+
+    // As orvanel-bank merge --at writes them; the rest as it was.
+    const merged = madeBy(folder, (file) => ['merge', file, `${bankFile}:I12`, `${bankFile}:I23`, `${bankFile}:I31`, '--at', 'I45']);
+    assert.deepEqual(
+      (await sentMessages(page)).filter((message) => message.bytes[4] === DT1).flatMap((message) => message.bytes),
+      [...merged],
+    );
+    const I45 = BankAddress + 28 * PatchSize;
+    assert.deepEqual(await holds(page, I45, 3 * PatchSize), written(merged, I45, 3 * PatchSize));
+    assert.deepEqual(await holds(page, BankAddress, 28 * PatchSize), heldBank.slice(0, 28 * PatchSize));
+    assert.deepEqual(await holds(page, I45 + 3 * PatchSize, BankSize - 31 * PatchSize), heldBank.slice(31 * PatchSize));
+
+    // Undo puts back the three it replaced.
+    await dialog(page).getByRole('button', { name: 'Undo' }).click();
+    await confirm(page, 'the JD-800 holds all that was sent: 3 patches');
+    assert.deepEqual(await holds(page, BankAddress, BankSize), heldBank);
+    page.assertNoErrors();
+    await page.context().close();
+  });
+
+  test('refuses keepers that do not fit after the slot chosen, and a slot that is none, before anything is asked', async () => {
+    const page = await withKeepers();
+    const problem = page.getByRole('region', { name: 'Send', exact: true }).getByRole('alert').filter({ hasText: /./ });
+    /** @type {[string, string][]} */
+    const cases = [
+      ['I87', '3 keepers do not fit from I87 to I88, which are 2 slots: choose a first slot from I11 to I86.'],
+      ['I88', '3 keepers do not fit from I88 to I88, which is 1 slot: choose a first slot from I11 to I86.'],
+      ['I19', 'The first slot is one from I11 to I88, as the JD-800 numbers them.'],
+      ['', 'The first slot is one from I11 to I88, as the JD-800 numbers them.'],
+    ];
+    for (const [slot, says] of cases) {
+      await page.getByLabel('First slot').fill(slot);
+      await page.getByLabel('First slot').press('Enter');
+      await problem.getByText(says, { exact: true }).waitFor();
+      assert.equal(await dialog(page).count(), 0, slot);
+    }
+    assert.deepEqual(await sentMessages(page), []);
+    // From I86 they fit, to I88.
+    await page.getByLabel('First slot').fill('i86');
+    await page.getByRole('button', { name: 'Send keepers' }).click();
+    await dialog(page).getByText('The 3 keepers write 3 internal patches, I86 - I88: what the JD-800 holds there now will be replaced.').waitFor();
+    assert.equal(await problem.count(), 0);
+    page.assertNoErrors();
     await page.context().close();
   });
 });
@@ -336,6 +468,13 @@ test('Back up saves the JD-800\'s memory as a file that check calls valid, and t
   await confirm(page, 'the JD-800 holds all that was sent: 64 patches and the internal special setup');
   assert.equal((await verdicts(page))[0], 'the internal special setup   taken');
   assert.deepEqual(await holds(page, SpecialSetupAddress, SpecialSetupSize), heldSetup);
+
+  // A backup changes nothing on the JD-800: the dialog offers no Undo after it, though there is a backup to put back.
+  await dialog(page).getByRole('button', { name: 'Close' }).click();
+  const again = await downloaded(page, 'Back up');
+  await dialog(page).getByText(`Saved ${again.name}:`).waitFor();
+  assert.equal(await dialog(page).getByRole('button', { name: 'Undo' }).isVisible(), false);
+  assert.equal(await dialog(page).getByRole('button', { name: 'Close' }).isVisible(), true);
   page.assertNoErrors();
   await page.context().close();
 });

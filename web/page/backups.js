@@ -6,7 +6,7 @@
 // nothing (storage off, a private window, storage that never answers) keeps
 // them for this visit alone.
 
-export const KeptBackups = 20;
+export const KeptBackups = 50;
 // How long the browser's storage may take to open: past it, this visit goes
 // on without it.
 export const OpenWaitMs = 10_000;
@@ -79,6 +79,12 @@ function openDatabase() {
   });
 }
 
+/** "the backup of 12/13/2026, 3:59:11 PM", as the page names it. @param {Backup} backup */
+export function backupName(backup) {
+  const taken = new Date(backup.taken);
+  return Number.isNaN(taken.getTime()) ? 'a backup' : `the backup of ${taken.toLocaleString()}`;
+}
+
 /** Sent: a backup; a backup of an earlier version of the page has no mark. @param {Backup} backup */
 const isSent = (backup) => backup.sent !== false;
 
@@ -92,6 +98,17 @@ export class Backups {
     });
     /** @type {Backup[]} newest first, where the browser keeps nothing */
     this.visit = [];
+    /** @type {(() => void)[]} */
+    this.listeners = [];
+  }
+
+  /** Calls `listener` whenever a backup comes or goes. @param {() => void} listener */
+  onChange(listener) {
+    this.listeners.push(listener);
+  }
+
+  changed() {
+    for (const listener of this.listeners) listener();
   }
 
   /** Every backup, the newest first. @returns {Promise<Backup[]>} */
@@ -165,6 +182,7 @@ export class Backups {
           if (!isSent(each.backup) && each.key < Number(taken.key)) store.delete(each.key);
         }
         await completed(transaction);
+        this.changed();
         return;
       } catch {
         taken.key = null;
@@ -172,6 +190,7 @@ export class Backups {
       }
     }
     this.visit = [taken.backup, ...this.visit.filter((each) => each !== taken.backup)].slice(0, KeptBackups);
+    this.changed();
   }
 
   /**
@@ -180,16 +199,19 @@ export class Backups {
    * @param {Taken} taken
    */
   async drop(taken) {
+    const listed = taken.backup.sent !== false;
     taken.backup.sent = false;
     this.visit = this.visit.filter((each) => each !== taken.backup);
     const database = await this.database;
-    if (taken.key === null || database === null) return;
-    try {
-      const transaction = database.transaction(Store, 'readwrite');
-      transaction.objectStore(Store).delete(taken.key);
-      await completed(transaction);
-    } catch {
-      // What cannot be deleted stays aside, never listed.
+    if (taken.key !== null && database !== null) {
+      try {
+        const transaction = database.transaction(Store, 'readwrite');
+        transaction.objectStore(Store).delete(taken.key);
+        await completed(transaction);
+      } catch {
+        // What cannot be deleted stays aside, never listed.
+      }
     }
+    if (listed) this.changed();
   }
 }

@@ -1,15 +1,19 @@
-// The bank on show: its title, what check says of a file that was opened,
-// and its patches as a list, each with a star that keeps it, what it sounds
-// like and, in a climb's round, where it came from and its pick's rank.
+// The bank on show: its title, Back and Forward through the banks of this
+// visit, what check says of a file that was opened (one line first, the rest
+// under Details), and its patches as a list, each with a star that keeps it,
+// what it sounds like and, in a climb's round, where it came from and its
+// pick's rank.
 import {byId, element} from './dom.js';
 import {PatchList} from './patch_list.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
- * @typedef {object} Surroundings what the selected patch's actions do
+ * @typedef {object} Surroundings what the selected patch's actions do, and what follows the user's
+ *   choosing one in the list
  * @property {() => void} play
  * @property {() => void} keep keeps it, or lets it go (its star)
  * @property {() => void} add keeps it, or leaves it kept (K)
+ * @property {() => void} chosen the user chose it in the list
  * @property {(key: string) => boolean} key a key the list does not know (the climb's): whether it was used
  */
 
@@ -21,10 +25,16 @@ export class BankPanel {
     this.title = byId('bank-title', HTMLElement);
     this.empty = byId('bank-empty', HTMLElement);
     this.report = byId('file-report', HTMLElement);
+    this.details = byId('report-details', HTMLDetailsElement);
+    this.backButton = byId('bank-back', HTMLButtonElement);
+    this.forwardButton = byId('bank-forward', HTMLButtonElement);
     /** @param {number} index */
     const select = (index) => shared.select({list: 'bank', index});
     this.list = new PatchList(byId('patches', HTMLElement), 'patch', 'kept', {
-      select,
+      select: (index) => {
+        select(index);
+        around.chosen();
+      },
       activate: (index) => {
         select(index);
         around.play();
@@ -40,11 +50,14 @@ export class BankPanel {
       key: around.key,
     });
 
+    this.backButton.addEventListener('click', () => shared.go(-1));
+    this.forwardButton.addEventListener('click', () => shared.go(1));
     shared.on('bank', () => {
       this.title.textContent = shared.bank?.title ?? '';
       this.empty.hidden = true;
       this.showReport();
       this.showList(true);
+      this.showHistory();
     });
     shared.on('keepers', () => this.showList());
     shared.on('picks', () => this.showList());
@@ -65,17 +78,25 @@ export class BankPanel {
     return selection?.list === 'bank' ? selection.index : -1;
   }
 
+  showHistory() {
+    const history = this.shared.history;
+    this.backButton.disabled = !history.canGoBack;
+    this.forwardButton.disabled = !history.canGoForward;
+    const where = `bank ${history.at + 1} of the ${history.banks.length} of this visit`;
+    this.backButton.title = history.canGoBack ? `The bank before this one (${where})` : '';
+    this.forwardButton.title = history.canGoForward ? `The bank after this one (${where})` : '';
+  }
+
   showReport() {
     const bank = this.shared.bank;
     this.report.hidden = bank === null || !bank.opened;
     if (bank === null || !bank.opened) return;
-    const {lines, faults, faultCount, patches} = bank.report;
+    const {summary, lines, faults, faultCount} = bank.report;
+    byId('report-summary', HTMLElement).textContent = summary;
     byId('report-lines', HTMLElement).replaceChildren(...lines.map((line) => element('li', {}, [line])));
     byId('report-faults', HTMLElement).replaceChildren(...faults.map((line) => element('li', {}, [line])));
-    const verdict = faultCount === 0 ?
-        patches.length === 0 ? 'valid, and holds no whole patch' : 'valid' :
-        `${this.core.plural(faultCount, 'fault', '')}: nothing from this file goes to the JD-800`;
-    byId('report-verdict', HTMLElement).textContent = verdict;
+    // The engineer's words are there for who asks: closed for each file.
+    this.details.open = false;
     this.report.classList.toggle('has-faults', faultCount !== 0);
   }
 

@@ -1,7 +1,8 @@
 // Breed: Variations makes 64 patches like the selected one, as
 // `orvanel-bank generate --from` makes them: I11 the patch itself, I12 to I88
 // its variations, with the recipe's amount, locks, values held and seed. The
-// new bank is shown with its first variation beside the source.
+// new bank is shown with its first variation beside the source, which is
+// named by where it came from, never by a slot of the new bank.
 import {byId} from './dom.js';
 
 /**
@@ -23,6 +24,8 @@ export class BreedPanel {
 
     this.variationsButton.addEventListener('click', () => this.variations());
     shared.on('selection', () => this.showSelection());
+    // What was said of the bank before, or of its patch, is of no other.
+    shared.on('bank', () => this.say(''));
     this.showSelection();
   }
 
@@ -53,18 +56,22 @@ export class BreedPanel {
       return;
     }
     this.say('');
-    const holds = [...locks, ...held];
+    recipe.seedUsed();
+    const holds = [...locks.map((lock) => core.sectionName(lock)), ...held];
     const holding = holds.length === 0 ? '' : `, holding ${holds.join(', ')}`;
-    const from =
-        shared.selection?.list === 'keepers' ? `keeper ${patch.place}` : `${patch.place} of ${shared.bank?.title}`;
+    const keeper = shared.selection?.list === 'keepers';
+    const name = core.patchName(patch.image).trimEnd();
+    const from = keeper ? `keeper ${patch.place} ${name}` : `${patch.place} of ${shared.bank?.title}`;
     shared.showBank({
       title: `variations of ${from}: amount ${amount}${holding}, seed ${made.seed}`,
+      origin: `the variations (seed ${made.seed}) of ${keeper ? `keeper ${name}` : patch.from}`,
       saveName: `orvanel-${made.seed}-from-${patch.place}.syx`,
       bytes: made.bytes,
       opened: false,
     });
     // The first variation, beside its source.
-    this.around.compare({title: `${patch.title} (the source)`, image: patch.image});
+    this.around.compare(
+        {title: `${name} (the source: ${keeper ? `keeper ${patch.place}` : patch.from})`, image: patch.image});
     shared.select({list: 'bank', index: 1});
   }
 }

@@ -5,15 +5,18 @@
 // so Save bank and Send bank take it as they take any bank. The bank list's
 // keys drive it: 1, 2 and 3 pick, Space climbs on, A asks again, Backspace
 // goes back a round; and while a round is on show, each candidate moved to
-// plays. Amount, locks and values held are the recipe's when Climb is
-// pressed, for the whole climb; each round's seed is the Seed field's.
+// plays, as under Play on select. Amount, locks and values held are the
+// recipe's when Climb is pressed, for the whole climb; each round's seed is
+// the Seed field's, used once as a bank's is.
 import {byId} from './dom.js';
+import {keeperLabel} from './shared.js';
 
 /**
  * @typedef {import('./shared.js').Shared} Shared
  * @typedef {import('./recipe.js').Recipe} Recipe
  * @typedef {object} Surroundings
  * @property {() => void} play plays the selected patch
+ * @property {(on: boolean) => void} playOnSelect makes choosing a patch play it, or leaves that to the user
  * @property {() => void} focusList puts the keyboard in the bank list
  * @property {(problem: string) => void} heldProblem says, beside Values held, why a value held cannot hold
  * @typedef {{title: string, from: string, picks: number[]}} Heard a round as the page showed it: its title,
@@ -38,8 +41,6 @@ export class ClimbPanel {
     this.roundKey = '';
     // What the whole climb is made with, for the rounds' titles.
     this.recipeWords = '';
-    // The candidate played last: moving to another plays it.
-    this.heard = -1;
 
     this.from = byId('climb-from', HTMLElement);
     this.roundText = byId('climb-round', HTMLElement);
@@ -57,16 +58,14 @@ export class ClimbPanel {
     this.nextButton.addEventListener('click', () => this.next());
     this.againButton.addEventListener('click', () => this.again());
     this.backButton.addEventListener('click', () => this.back());
-    shared.on('bank', () => this.showState());
-    shared.on('keepers', () => this.showState());
-    shared.on('selection', () => {
-      const selection = shared.selection;
-      if (this.climbing() && selection?.list === 'bank' && selection.index !== this.heard) {
-        this.heard = selection.index;
-        around.play();
-      }
+    shared.on('bank', () => {
+      // The round now, shown again (by Back and Forward), with its picks.
+      const heard = this.heardNow();
+      if (this.climbing() && heard !== undefined) shared.pick(heard.picks);
       this.showState();
     });
+    shared.on('keepers', () => this.showState());
+    shared.on('selection', () => this.showState());
     this.showState();
   }
 
@@ -116,7 +115,7 @@ export class ClimbPanel {
    * @returns {{images: Uint8Array[], words: string} | null}
    */
   sources() {
-    const {core, shared} = this;
+    const {shared} = this;
     const patch = shared.chosen();
     if (patch === null) return null;
     if (shared.selection?.list !== 'keepers') return {images: [patch.image], words: patch.place};
@@ -125,12 +124,12 @@ export class ClimbPanel {
     const order = [at, ...items.keys()].filter((index, place, all) => all.indexOf(index) === place).slice(0, Ranks);
     return {
       images: order.map((index) => items[index].image),
-      words: `${order.length === 1 ? 'keeper' : 'keepers'} ${order.map((index) => core.slotName(index)).join(', ')}`,
+      words: `${order.length === 1 ? 'keeper' : 'keepers'} ${order.map(keeperLabel).join(', ')}`,
     };
   }
 
   start() {
-    const {shared, recipe} = this;
+    const {core, shared, recipe} = this;
     const patch = shared.chosen();
     const from = this.sources();
     if (patch === null || from === null) return;
@@ -147,7 +146,7 @@ export class ClimbPanel {
       this.refuse(step);
       return;
     }
-    const holds = [...locks, ...held];
+    const holds = [...locks.map((lock) => core.sectionName(lock)), ...held];
     this.recipeWords = `amount ${amount}${holds.length === 0 ? '' : `, holding ${holds.join(', ')}`}`;
     this.rounds = [];
     this.added(step, from.words, '');
@@ -213,6 +212,7 @@ export class ClimbPanel {
    */
   added(round, from, again) {
     this.around.heldProblem('');
+    this.recipe.seedUsed();
     this.rounds.push({
       title: `climb round ${round.number} ${again}from ${from}: ${this.recipeWords}, seed ${round.seed}`,
       from,
@@ -229,16 +229,17 @@ export class ClimbPanel {
     this.round = round;
     this.shared.showBank({
       title: heard.title,
+      origin: `climb round ${round.number}, seed ${round.seed}`,
       saveName: `orvanel-${round.seed}-round-${round.number}.syx`,
       bytes: round.bytes,
       opened: false,
       origins: round.candidates.map((candidate) => candidate.origin),
     });
     this.roundKey = this.shared.bank?.key ?? '';
-    this.heard = -1;
     this.shared.pick(heard.picks);
     this.shared.select({list: 'bank', index: 0});
     this.around.focusList();
+    this.around.play();
   }
 
   /**
@@ -289,6 +290,7 @@ export class ClimbPanel {
   showState() {
     const {core} = this;
     const climbing = this.climbing();
+    this.around.playOnSelect(climbing);
     const from = this.sources();
     this.from.textContent = from === null ?
         'Find a sound by ear: select a patch, or a keeper, and press Climb.' :

@@ -18,6 +18,10 @@ interface CorePatch {
 }
 
 interface CoreReport {
+  /** In one line, what it writes and whether it may go: "64 patches, I11-I88, for unit 17: ready to send". */
+  summary: string;
+  /** Of a Standard MIDI File, the SysEx it holds, as it would be sent; null for any other file. */
+  sysex: Bytes|null;
   /** What check says of the file, without its name and the lines of its patches. */
   lines: string[];
   /** Each fault as check names it: "message 4, offset 1062: ...". */
@@ -160,17 +164,29 @@ interface OrvanelCore {
   randomBank(seed: string, held: string[]): Made;
   variations(patch: Uint8Array, amount: number, locks: string[], seed: string, held: string[]): Made;
   lockNames(): string[];
+  /** A lock or a group by its section on the panel: "midi-tx" is "MIDI Tx". */
+  sectionName(lock: string): string;
+  /** The names Values held takes, "Patch Name" first, as show prints them. */
+  settableNames(): string[];
+  /** The values of a parameter (as Values held names it) where they are words: "OFF", "1 Syn Saw 1"; else none. */
+  wordValues(name: string): string[];
+  /** How many of a patch's values (`of`) a variation at `amount` changes: most `fewest` to `most`. */
+  amountEffect(amount: number): {fewest: number, typical: number, most: number, of: number}|null;
   readFile(bytes: Uint8Array, size: number): CoreReport;
   listedRows(patch: Uint8Array): ListedRow[];
   patchName(patch: Uint8Array): string;
   /** "I11" for slot 0 up to "I88" for slot 63. */
   slotName(slot: number): string;
+  /** The slot, 0 to 63, of "I11" to "I88" in any case; null for any other text. */
+  slotOf(text: string): number|null;
   /** "1 patch", "64 patches"; `many` "" for `one` and "s". */
   plural(count: number, one: string, many: string): string;
   /** Why this cannot be a patch's name, or "". */
   nameProblem(name: string): string;
   renamed(patch: Uint8Array, name: string): Bytes|null;
   slotsFile(patches: Uint8Array): Bytes|null;
+  /** Whole patches from slot `first` (0 for I11) on, as orvanel-bank merge --at writes them; null where they do not fit. */
+  slotsFileFrom(patches: Uint8Array, first: number): Bytes|null;
   deviceOfUnit(unit: string): number|null;
   auditionBytes(patch: Uint8Array, device: number): Bytes|null;
   /** What a patch sounds like: "Kalimba + Syn Saw 2, plucked"; "" for no patch. */
@@ -185,8 +201,11 @@ interface OrvanelCore {
   backupStamp(date: Date): string;
   /** What a valid file replaces in the JD-800's memory: kept through power-off, backed up first. */
   replaced(file: Uint8Array): {what: string, parts: number};
-  /** Each part `file` replaces, with its name as `asker` had the JD-800 answer. */
-  replacements(file: Uint8Array, asker: Asker): Replacement[];
+  /**
+   * Each part `file` replaces, with its name as `asker` had the JD-800 answer ("" with no asker); neighbours of the
+   * same names as one row, "I11 - I88".
+   */
+  replacements(file: Uint8Array, asker: Asker|null): Replacement[];
   /**
    * Why `asker`'s answer cannot be kept as the backup of what was asked, as the command line says it: "the JD-800's
    * answer is no sound backup: holds nothing for 05 06 00 - 05 08 7F"; or "".
@@ -197,6 +216,8 @@ interface OrvanelCore {
    * patches and the internal special setup alone; its first fault, and how many more; or "".
    */
   backupProblem(bytes: Uint8Array): string;
+  /** What a backup puts back, by its patches' names: "64 patches, I11 Tinie Piano to I88 Soft Pad 2". */
+  backupHolds(bytes: Uint8Array): string;
   // The classes: `new` where they have a constructor, their objects' methods in `prototype`.
   Transfer: {prototype: Transfer};
   Asker: {

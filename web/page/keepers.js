@@ -1,6 +1,7 @@
 // The keepers bank: patches starred from any bank, in the order the user
 // gives them, renamed as the JD-800 shows names, kept in this browser
-// between visits and saved as a file that writes them to I11, I12, ...
+// between visits and saved as a file that writes them to I11, I12, ... Each
+// says where it came from; one let go comes back with Undo, in this tab.
 //
 // Several tabs keep into the one list: every change is made to the list as
 // the browser holds it at that moment and written back at once, and a
@@ -8,15 +9,23 @@
 // would not save stays for this visit, and the note says so. Kept beyond a
 // bank's 64 (by an earlier version, or by hand) is never let go unasked:
 // the first 64 are listed, and the rest come into the list as some go.
-import {forget, read, store} from './store.js';
+import {forget, fromBase64, read, store, toBase64} from './store.js';
 
 const Key = 'orvanel.keepers';
 // Written and forgotten at once, to learn whether there is room for one more.
 const RoomKey = 'orvanel.keepers.room';
 export const MaxKeepers = 64;
+export const KeepersFile = 'orvanel-keepers.syx';
 const PatchSize = 384;
 
-/** @typedef {{image: Uint8Array, origin: string, id: string}} Keeper */
+/**
+ * @typedef {object} Keeper
+ * @property {Uint8Array} image
+ * @property {string} origin its bank's key and slot, for the star of the patch it was kept from
+ * @property {string} id
+ * @property {string} from where it came from: "I23 of seed 3912847113052"; '' where nobody recorded it
+ * @typedef {{keeper: Keeper, index: number}} LetGo a keeper let go, and where it stood
+ */
 
 /** A name for a keeper that no other tab gives one. */
 const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
@@ -33,6 +42,8 @@ export class Keepers {
     this.all = [];
     // Whether the browser holds them as they are here.
     this.saved = true;
+    /** @type {LetGo[]} the keepers let go in this tab, the latest last, for Undo */
+    this.letGo = [];
     const kept = this.read();
     this.all = kept ?? [];
     // Keepers of earlier versions get their names for good.
@@ -63,22 +74,52 @@ export class Keepers {
     return origin === '' ? -1 : this.all.findIndex((keeper) => keeper.origin === origin);
   }
 
-  /** @param {Uint8Array} image @param {string} origin @returns {boolean} false when the bank is full */
-  add(image, origin) {
+  /**
+   * @param {Uint8Array} image @param {string} origin @param {string} from
+   * @returns {boolean} false when the bank is full
+   */
+  add(image, origin, from) {
     return this.change((all) => {
       if (origin !== '' && all.some((keeper) => keeper.origin === origin)) return true;
       if (all.length >= MaxKeepers) return false;
-      all.push({image: image.slice(), origin, id: newId()});
+      all.push({image: image.slice(), origin, id: newId(), from});
       return true;
     });
   }
 
-  /** @param {number} index */
+  /** Lets keeper `index` go, for Undo to bring back. @param {number} index */
   remove(index) {
     const id = this.all[index]?.id;
     this.change((all) => {
       const at = all.findIndex((keeper) => keeper.id === id);
-      if (at >= 0) all.splice(at, 1);
+      if (at < 0) return;
+      const [keeper] = all.splice(at, 1);
+      this.letGo.push({keeper, index: at});
+    });
+  }
+
+  /** The keeper Undo would bring back, or null. */
+  get lastLetGo() {
+    return this.letGo[this.letGo.length - 1]?.keeper ?? null;
+  }
+
+  /**
+   * The keeper let go last comes back where it stood, unless another tab
+   * brought it back first.
+   * @returns {number | 'full' | null} where it stands now, 'full' where there is no room, null where
+   *   there is nothing to bring back
+   */
+  bringBack() {
+    const last = this.letGo[this.letGo.length - 1];
+    if (last === undefined) return null;
+    return this.change((all) => {
+      const there = all.findIndex((keeper) => keeper.id === last.keeper.id);
+      if (there < 0 && all.length >= MaxKeepers) return 'full';
+      this.letGo.pop();
+      if (there >= 0) return there;
+      const at = Math.min(last.index, all.length);
+      all.splice(at, 0, last.keeper);
+      return at;
     });
   }
 
@@ -113,7 +154,7 @@ export class Keepers {
 
   /**
    * The listed keepers as a SysEx file, I11 onwards, and what to say of it:
-   * a file of none, or one that leaves some out, is never made in silence.
+   * where it goes, and what it leaves out. A file of none is never made.
    * @returns {{file: Bytes | null, words: string}}
    */
   file() {
@@ -123,11 +164,13 @@ export class Keepers {
     const file = items.length === 0 ? null : this.core.slotsFile(patches);
     if (file === null) return {file, words: 'There is no keeper to save: press Keep to gather patches here.'};
     const more = this.all.length - items.length;
+    const slots = items.length === 1 ? 'I11' : `I11 to ${this.core.slotName(items.length - 1)}`;
     return {
       file,
-      words: more === 0 ? '' :
-                          `The file holds the ${items.length} listed, I11 to I88; the ${
-                              this.core.plural(more, 'patch', 'patches')} beyond them stay in this browser.`,
+      words: `Saved ${KeepersFile}: ${this.core.plural(items.length, 'patch', 'patches')}, for ${slots}.${
+          more === 0 ?
+              '' :
+              ` The ${this.core.plural(more, 'patch', 'patches')} beyond K${MaxKeepers} stay in this browser.`}`,
     };
   }
 
@@ -141,10 +184,13 @@ export class Keepers {
       return this.saved ? 'Press Keep to gather patches here; they stay in this browser.' :
                           `Press Keep to gather patches here. This browser cannot save them${unsaved}`;
     }
-    const patches = `${this.core.plural(count, 'patch', 'patches')}, I11 to ${this.core.slotName(listed - 1)}`;
-    const kept = this.saved ? '; they stay in this browser.' : `. This browser could not save them${unsaved}`;
-    if (count <= MaxKeepers) return patches + kept;
-    return `${this.core.plural(count, 'patch', 'patches')}${kept} A bank holds ${MaxKeepers}: I11 to I88 are ` +
+    const patches = `${this.core.plural(count, 'patch', 'patches')}, K1 to K${listed}`;
+    if (count <= MaxKeepers) {
+      return patches + (this.saved ? ', kept in this browser.' : `. This browser could not save them${unsaved}`);
+    }
+    const kept = this.saved ? ', kept in this browser.' : `. This browser could not save them${unsaved}`;
+    return `${this.core.plural(count, 'patch', 'patches')}${kept} A bank holds ${MaxKeepers}: K1 to K${
+               MaxKeepers} are ` +
         `listed, and the ${this.core.plural(count - listed, 'patch', 'patches')} after them come into the list as ` +
         'you let some go.';
   }
@@ -187,27 +233,18 @@ export class Keepers {
     for (const each of kept.value) {
       const image = typeof each?.image === 'string' ? fromBase64(each.image) : null;
       if (image === null || image.length !== PatchSize) continue;
-      keepers.push({image, origin: String(each.origin ?? ''), id: typeof each.id === 'string' ? each.id : ''});
+      keepers.push({
+        image,
+        origin: String(each.origin ?? ''),
+        id: typeof each.id === 'string' ? each.id : '',
+        from: typeof each.from === 'string' ? each.from : '',
+      });
     }
     return keepers;
   }
 
   /** @returns {boolean} whether the browser keeps them */
   write() {
-    return store(Key, this.all.map((keeper) => ({image: toBase64(keeper.image), origin: keeper.origin, id: keeper.id})));
-  }
-}
-
-/** @param {Uint8Array} bytes */
-function toBase64(bytes) {
-  return btoa(String.fromCharCode(...bytes));
-}
-
-/** @param {string} text */
-function fromBase64(text) {
-  try {
-    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-  } catch {
-    return null;
+    return store(Key, this.all.map((keeper) => ({...keeper, image: toBase64(keeper.image)})));
   }
 }

@@ -3,6 +3,7 @@
 // banks. The core does every byte; each part of the page is a panel of its
 // own, and this wires them together: what they share (shared.js) and the
 // few calls one makes of another, given as callbacks.
+import {BackupsPanel} from './backups_panel.js';
 import {BankPanel} from './bank.js';
 import {BreedPanel} from './breed.js';
 import {ClimbPanel} from './climb.js';
@@ -11,8 +12,10 @@ import {KeepersPanel} from './keepers_panel.js';
 import {MakePanel} from './make.js';
 import {MidiPanel} from './midi_panel.js';
 import {PatchPanel} from './patch_panel.js';
+import {PlayOnSelect} from './play_on_select.js';
 import {Recipe} from './recipe.js';
 import {SendPanel} from './send.js';
+import {SendKeepersPanel} from './send_keepers.js';
 import {Shared} from './shared.js';
 import {Wire} from './transfer.js';
 
@@ -25,16 +28,23 @@ function showPage(core) {
   // Auditions and sends take the way to the JD-800 in turn.
   const wire = new Wire();
   const patch = new PatchPanel(core, shared, {midi: midi.link, device, wire});
+  const play = () => patch.play();
+  // Choosing a patch plays it under Play on select, and throughout a climb.
+  const playing = new PlayOnSelect();
+  const chosen = () => playing.chosen(play);
+  const add = () => patch.add();
   const bank = new BankPanel(core, shared, {
-    play: () => patch.play(),
+    play,
     keep: () => patch.toggleKeep(),
-    add: () => patch.add(),
+    add,
+    chosen,
     key: (key) => climb.key(key),
   });
-  new KeepersPanel(core, shared, {play: () => patch.play(), add: () => patch.add()});
+  new KeepersPanel(core, shared, {play, add, chosen});
   const breed = new BreedPanel(core, shared, recipe, {compare: (partner) => patch.compareWith(partner)});
   const climb = new ClimbPanel(core, shared, recipe, {
-    play: () => patch.play(),
+    play,
+    playOnSelect: (on) => playing.force(on),
     focusList: () => bank.focus(),
     heldProblem: (problem) => breed.say(problem),
   });
@@ -49,7 +59,15 @@ function showPage(core) {
     wire,
   });
   shared.on('bank', () => send.bankShown(shared.bank !== null));
+  midi.onChange(() => {
+    patch.linkChanged();
+    send.forget('link');
+  });
+  new SendKeepersPanel(core, shared, {send: (outgoing) => send.sendFile(outgoing)});
+  new BackupsPanel(core, {backups: send.backups, sendBack: (backup) => send.guarded(() => send.putBack(backup))});
   new MakePanel(core, shared, recipe, {heldProblem: (problem) => breed.say(problem)});
+  // The bank this tab showed before a reload, as it was.
+  shared.showLast();
 }
 
 async function start() {

@@ -1,7 +1,7 @@
 // Make a bank: Generate draws 64 patches with the recipe's seed and values
 // held, as `orvanel-bank generate` does; Open file (or a file dropped
-// anywhere on the page) reads a JD-800 file as `check` reads it; Save bank
-// writes a bank the page made.
+// anywhere on the page) reads a JD-800 file as `check` reads it, a Standard
+// MIDI File as the SysEx it holds; Save bank writes a bank the page made.
 import {byId, download} from './dom.js';
 
 /**
@@ -75,8 +75,10 @@ export class MakePanel {
     }
     this.seedProblem.textContent = '';
     this.around.heldProblem('');
+    this.recipe.seedUsed();
     this.shared.showBank({
       title: `seed ${made.seed}${held.length === 0 ? '' : `, holding ${held.join('; ')}`}`,
+      origin: `seed ${made.seed}`,
       saveName: `orvanel-${made.seed}.syx`,
       bytes: made.bytes,
       opened: false,
@@ -87,7 +89,7 @@ export class MakePanel {
   /** @param {File} file */
   async open(file) {
     const bytes = new Uint8Array(await file.slice(0, this.core.maxFileBytes).arrayBuffer());
-    this.shared.showBank({title: file.name, saveName: '', bytes, opened: true}, file.size);
+    this.shared.showBank({title: file.name, origin: file.name, saveName: '', bytes, opened: true}, file.size);
     const bank = this.shared.bank;
     this.shared.select(bank !== null && bank.report.patches.length > 0 ? {list: 'bank', index: 0} : null);
   }

@@ -8,8 +8,9 @@ export const Words = {
   idle: 'Not connected: press Connect MIDI to hear patches on the JD-800, send banks to it and back it up.',
   asking: 'Asking the browser for MIDI…',
   noApi: 'This browser gives the page no Web MIDI: Safari has none, and Firefox (108 or later) gives it only to ' +
-      'pages from an https web site, not to a file opened from disk. To hear patches on the JD-800, send banks ' +
-      'and back it up, open the page in Chrome, Edge or Opera. Everything else works here.',
+      'pages from an https web site, not to a file opened from disk. Here you can make, open, breed, compare, ' +
+      'keep and save banks; to hear patches on the JD-800, send banks and back it up, open the page in Chrome, ' +
+      'Edge or Opera.',
   refused:
       'The browser refused MIDI. Allow this page to use MIDI devices (with SysEx): click the icon at the left of ' +
       'the address bar, set MIDI to Allow, then press Connect MIDI again.',
@@ -39,8 +40,13 @@ export class MidiLink {
     this.words = Words.idle;
   }
 
+  /** Whether the browser has Web MIDI at all. */
+  get available() {
+    return typeof navigator.requestMIDIAccess === 'function';
+  }
+
   async connect() {
-    if (typeof navigator.requestMIDIAccess !== 'function') {
+    if (!this.available) {
       this.set('no-api', Words.noApi);
       return;
     }

@@ -1,6 +1,7 @@
 // The way to the JD-800 as the bar shows it: Connect MIDI, the output and
 // input chosen (midi.js's MidiLink), what the link says, and the unit number
-// the JD-800 answers to, remembered between visits.
+// the JD-800 answers to, remembered between visits. A browser without Web
+// MIDI is said so as the page opens, with what works without it.
 import {byId, element} from './dom.js';
 import {MidiLink} from './midi.js';
 import {store, stored} from './store.js';
@@ -15,15 +16,27 @@ export class MidiPanel {
     this.outputSelect = byId('midi-output', HTMLSelectElement);
     this.inputSelect = byId('midi-input', HTMLSelectElement);
     this.unit = byId('unit', HTMLInputElement);
+    /** @type {(() => void)[]} */
+    this.listeners = [];
     this.link = new MidiLink(() => this.show());
+    const connect = byId('connect-midi', HTMLButtonElement);
+    if (!this.link.available) {
+      connect.disabled = true;
+      this.link.connect();
+    }
 
     this.unit.value = String(stored(UnitKey, 17));
-    byId('connect-midi', HTMLButtonElement).addEventListener('click', () => this.link.connect());
+    connect.addEventListener('click', () => this.link.connect());
     this.outputSelect.addEventListener('change', () => this.link.chooseOutput(this.outputSelect.value));
     this.inputSelect.addEventListener('change', () => this.link.chooseInput(this.inputSelect.value));
     this.unit.addEventListener('change', () => {
       if (this.device() !== null) store(UnitKey, Number(this.unit.value));
     });
+  }
+
+  /** Calls `listener` after each change of the way to the JD-800. @param {() => void} listener */
+  onChange(listener) {
+    this.listeners.push(listener);
   }
 
   /** The device ID of the unit number given, or null. */
@@ -52,5 +65,6 @@ export class MidiPanel {
     };
     fill(this.outputSelect, link.outputs(), link.output, 'Choose…');
     fill(this.inputSelect, link.inputs(), link.input, 'None');
+    for (const listener of this.listeners) listener();
   }
 }

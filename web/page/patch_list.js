@@ -1,19 +1,21 @@
 // A list of patches as a listbox: a row a patch with its slot, its name, a
 // mark and, under them, what it sounds like; one of them selected. Arrow
 // keys, Home, End and Page keys choose, Enter plays, K keeps; a list that can
-// be reordered takes Alt+arrows and dragging. Keys it does not know go to
-// the panel that shows it.
+// be reordered takes Alt+arrows and dragging, and one whose patches can be
+// let go takes Delete and Backspace. Keys it does not know go to the panel
+// that shows it.
 import {element} from './dom.js';
 
 /**
- * @typedef {{slot: string, name: string, marked: boolean, detail?: string, badge?: string}} Row `detail`: the
- *   line under the name; `badge`: a pick's rank
+ * @typedef {{slot: string, name: string, marked: boolean, detail?: string, badge?: string, title?: string}} Row
+ *   `detail`: the line under the name; `badge`: a pick's rank; `title`: said when the pointer rests on it
  * @typedef {object} Handlers
- * @property {(index: number) => void} select
+ * @property {(index: number) => void} select the user chose row `index`
  * @property {(index: number) => void} activate
  * @property {(index: number) => void} [mark]
  * @property {(index: number) => void} [keep]
  * @property {(from: number, to: number) => void} [move]
+ * @property {(index: number) => void} [remove]
  * @property {(key: string) => boolean} [key] a key the list does not know: whether it was used
  */
 
@@ -55,6 +57,7 @@ export class PatchList {
     this.list.replaceChildren(
         ...rows.map((row, index) => {
           const item = element('li', {id: `${this.prefix}-${index}`, role: 'option', 'aria-selected': 'false'});
+          if (row.title) item.title = row.title;
           if (this.handlers.move) {
             item.draggable = true;
             item.append(element('span', {class: 'grip', 'aria-hidden': 'true'}, ['⠿']));
@@ -152,6 +155,13 @@ export class PatchList {
         if (at >= 0) this.handlers.keep?.(at);
       },
     };
+    const remove = this.handlers.remove;
+    if (remove) {
+      keys.Delete = () => {
+        if (at >= 0) remove(at);
+      };
+      keys.Backspace = keys.Delete;
+    }
     const action = keys[event.key.length === 1 ? event.key.toLowerCase() : event.key];
     if (action === undefined) {
       if (this.handlers.key?.(event.key)) event.preventDefault();

@@ -1,18 +1,46 @@
 // What a bank is made with, as the command line takes it: the Seed field's
 // seed (--seed), the amount (--amount), the locks (--keep) and the values
-// held (--set). Generate and Variations both read them here. The locks are
-// checkboxes in the order `--keep` names them: the groups of parameters,
-// each effect after "effects", then the tones.
+// held (--set). Generate and Variations both read them here. A seed typed is
+// used once, by the next bank made, and the field is cleared: a new bank is
+// new unless the user asks for one again. The amount says what it does, in
+// values changed as measured. The locks are checkboxes in the order `--keep`
+// names them, labelled by the panel's sections: the groups of parameters,
+// each effect after "Effects", then the tones.
 import {byId, element} from './dom.js';
+import {HeldSuggestions} from './held_suggestions.js';
 
 export class Recipe {
   /** @param {OrvanelCore} core */
   constructor(core) {
+    this.core = core;
     this.seedField = byId('seed', HTMLInputElement);
     this.amountField = byId('amount', HTMLInputElement);
+    this.amountNote = byId('amount-note', HTMLElement);
     this.locksField = byId('locks', HTMLFieldSetElement);
     this.heldField = byId('held', HTMLTextAreaElement);
-    showLocks(this.locksField, core.lockNames());
+    showLocks(this.locksField, core);
+    new HeldSuggestions(core, this.heldField);
+    this.amountField.addEventListener('input', () => this.showAmount());
+    this.showAmount();
+  }
+
+  /** The seed typed has made its bank: the next is new. */
+  seedUsed() {
+    this.seedField.value = '';
+  }
+
+  // "each variation changes 20-32 of its 362 values", as measured.
+  showAmount() {
+    const amount = this.amount();
+    const effect = amount === null ? null : this.core.amountEffect(amount);
+    let words = 'a whole number from 0 to 100';
+    if (effect !== null && amount === 0) {
+      words = 'each variation a copy';
+    } else if (effect !== null) {
+      const afresh = amount === 100 ? ', all drawn afresh' : '';
+      words = `each variation changes ${effect.fewest}-${effect.most} of its ${effect.of} values${afresh}`;
+    }
+    this.amountNote.textContent = words;
   }
 
   /** Calls `listener` when Enter is pressed in the Seed field. @param {() => void} listener */
@@ -50,17 +78,21 @@ export class Recipe {
 
 /**
  * @param {HTMLFieldSetElement} fieldset
- * @param {string[]} names as the core gives them
+ * @param {OrvanelCore} core
  */
-function showLocks(fieldset, names) {
+function showLocks(fieldset, core) {
+  const names = core.lockNames();
   const tones = names.filter((name) => /^[A-D]$/.test(name));
   const groups = names.filter((name) => !tones.includes(name));
   /** @param {string} name */
-  const box = (name) =>
-      element('label', {class: 'check'}, [element('input', {type: 'checkbox', value: name, name: 'lock'}), name]);
+  const box = (name) => element(
+      'label', {class: 'check'},
+      [element('input', {type: 'checkbox', value: name, name: 'lock'}), core.sectionName(name)]);
   fieldset.append(
       element(
           'div', {class: 'lock-group', role: 'group', 'aria-label': 'Parameter groups and effects'}, groups.map(box)),
-      element('div', {class: 'lock-group', role: 'group', 'aria-label': 'Tones'}, tones.map(box)),
+      element(
+          'div', {class: 'lock-group', role: 'group', 'aria-label': 'Tones'},
+          [element('span', {class: 'lock-tones', 'aria-hidden': 'true'}, ['Tones']), ...tones.map(box)]),
   );
 }

@@ -6,11 +6,14 @@
 // and the bank goes at the wire's pace, is read back and judged patch by
 // patch; a send that changed nothing leaves the latest as it was. Retry sends
 // again what did not take; Undo checks the latest backup and puts it back
-// the same way; Back up saves the JD-800's memory as a file. The machines are
-// the core's, and so are the words, how a transfer ended among them: the
-// command line's. What it says as a transfer goes is shown in
-// transfer_dialog.js's dialog.
-import {Backups, OpenWaitMs} from './backups.js';
+// the same way, as Send back does any other (backups_panel.js); Back up saves
+// the JD-800's memory as a file. With no input from the JD-800 a bank still
+// goes, as orvanel-bank send sends it, after a warning that nothing backs it
+// up or reads it back. The machines are the core's, and so are the words,
+// how a transfer ended among them: the command line's. What it says as a
+// transfer goes is shown in transfer_dialog.js's dialog; what is backed up,
+// in backups_panel.js's list and its note beside Undo.
+import {backupName, Backups, OpenWaitMs} from './backups.js';
 import {byId, download} from './dom.js';
 import {drive} from './transfer.js';
 import {TransferDialog} from './transfer_dialog.js';
@@ -18,9 +21,11 @@ import {TransferDialog} from './transfer_dialog.js';
 /**
  * @typedef {import('./transfer.js').Wire} Wire
  * @typedef {import('./midi.js').MidiLink} MidiLink
- * @typedef {{name: string, bytes: Uint8Array, faults: number}} Outgoing a file to send, and its faults
- * @typedef {{output: MIDIOutput, input: MIDIInput, device: number}} Ports
- * @typedef {{name: string, bytes: Uint8Array, ports: Ports}} Delivery a file, and the ports and the unit it goes to
+ * @typedef {{name: string, bytes: Uint8Array, faults: number, title?: string, writes?: string}} Outgoing a file
+ *   to send, and its faults; the dialog's title, and how the question starts, where not "Send NAME" and "NAME writes"
+ * @typedef {{output: MIDIOutput, input: MIDIInput | null, device: number}} Ports no input: nothing is read
+ * @typedef {{name: string, bytes: Uint8Array, ports: Ports, title?: string, writes?: string}} Delivery a file, and
+ *   the ports and the unit it goes to
  * @typedef {import('./backups.js').Taken} Taken
  * @typedef {import('./backups.js').Backup} Backup
  * @typedef {{delivery: Delivery, backup: Taken | null}} Asked a send, and the backup of what it replaces
@@ -37,8 +42,9 @@ export class SendPanel {
     this.sendBankButton = byId('send-bank', HTMLButtonElement);
     this.backUpButton = byId('back-up', HTMLButtonElement);
     this.status = byId('send-status', HTMLElement);
-    this.backupsNote = byId('backups-note', HTMLElement);
 
+    /** @type {'bank' | 'link' | ''} what the panel's words speak of */
+    this.statusAbout = '';
     /** @type {Asked | null} what Send sends, once its backup is set aside */
     this.confirming = null;
     /** @type {Asked | null} what Retry sends, with the backup of a send that changed nothing */
@@ -64,7 +70,6 @@ export class SendPanel {
     this.sendBankButton.addEventListener('click', () => this.sendBank());
     this.backUpButton.addEventListener('click', () => this.guarded(() => this.backUp()));
     byId('undo', HTMLButtonElement).addEventListener('click', () => this.guarded(() => this.undo()));
-    this.showBackups();
   }
 
   /**
@@ -79,23 +84,35 @@ export class SendPanel {
     }
   }
 
-  /** Whether there is a bank to send. @param {boolean} there */
+  /** Whether there is a bank to send; what was said of the one before goes. @param {boolean} there */
   bankShown(there) {
     this.sendBankButton.disabled = !there;
+    this.forget('bank');
   }
 
-  /** The ports and the unit, or null once the panel has said what is missing. @returns {Ports | null} */
-  ports() {
+  /** What was said of `about` goes, as it changed. @param {'bank' | 'link'} about */
+  forget(about) {
+    if (this.statusAbout === about) this.say('');
+  }
+
+  /**
+   * The ports and the unit, or null once the panel has said what is missing:
+   * an input too where the JD-800 must answer.
+   * @param {boolean} answered
+   * @returns {Ports | null}
+   */
+  ports(answered) {
     const {midi, device} = this.around;
     const unit = device();
     if (midi.output === null) {
-      this.say(midi.state === 'idle' ? 'Connect MIDI first: press Connect MIDI.' : midi.words);
-    } else if (midi.input === null) {
+      this.say(midi.state === 'idle' ? 'Connect MIDI first: press Connect MIDI.' : midi.words, 'link');
+    } else if (midi.input === null && answered) {
       this.say(
           'Choose the MIDI input that comes from the JD-800: the page asks the JD-800 what it holds before ' +
-          'and after it writes.');
+              'and after it writes.',
+          'link');
     } else if (unit === null) {
-      this.say('The unit number is one from 17 to 32, as the JD-800 shows it.');
+      this.say('The unit number is one from 17 to 32, as the JD-800 shows it.', 'link');
     } else {
       return {output: midi.output, input: midi.input, device: unit};
     }
@@ -105,15 +122,26 @@ export class SendPanel {
   sendBank() {
     const bank = this.around.bank();
     if (bank === null) {
-      this.say('Make or open a bank first.');
+      this.say('Make or open a bank first.', 'bank');
       return;
     }
-    if (bank.faults !== 0) {
-      this.say(`${bank.name} has ${this.core.plural(bank.faults, 'fault', '')}: nothing from it goes to the JD-800.`);
+    this.sendFile(bank);
+  }
+
+  /** Sends `outgoing`, as Send bank sends the bank. @param {Outgoing} outgoing */
+  sendFile(outgoing) {
+    if (outgoing.faults !== 0) {
+      this.say(
+          `${outgoing.name} has ${
+              this.core.plural(outgoing.faults, 'fault', '')}: nothing from it goes to the JD-800.`,
+          'bank');
       return;
     }
-    const ports = this.ports();
-    if (ports !== null) this.guarded(() => this.replace({name: bank.name, bytes: bank.bytes, ports}));
+    const ports = this.ports(false);
+    if (ports !== null) {
+      const {name, bytes, title, writes} = outgoing;
+      this.guarded(() => this.replace({name, bytes, ports, title, writes}));
+    }
   }
 
   async undo() {
@@ -122,17 +150,35 @@ export class SendPanel {
       this.refuse('There is no backup to put back: Send bank takes one before it replaces anything.');
       return;
     }
-    const name = backupName(latest);
+    await this.putBack(latest);
+  }
+
+  /**
+   * Puts `backup` back, after the question and a backup of what it replaces,
+   * as Send bank sends a bank.
+   * @param {Backup} backup
+   */
+  async putBack(backup) {
+    const name = backupName(backup);
     // Kept in this browser, and so open to anything else on this site: it
     // goes back only as a file that the core finds sound.
-    const bytes = latest.bytes instanceof Uint8Array ? latest.bytes : new Uint8Array();
+    const bytes = backup.bytes instanceof Uint8Array ? backup.bytes : new Uint8Array();
     const problem = this.core.backupProblem(bytes);
     if (problem !== '') {
-      this.refuse(`${name[0].toUpperCase()}${name.slice(1)} cannot go back: ${problem}; nothing sent.`);
+      this.refuse(`${capitalized(name)} cannot go back: ${problem}; nothing sent.`);
       return;
     }
-    const ports = this.ports();
-    if (ports !== null) await this.replace({name, bytes, ports});
+    const ports = this.ports(true);
+    if (ports === null) return;
+    // Named by what it holds: its patches' names, first and last.
+    const before = String(backup.before ?? '');
+    await this.replace({
+      name,
+      bytes,
+      ports,
+      title: `Put back ${this.core.backupHolds(bytes)}`,
+      writes: `${capitalized(name)}${before === '' ? '' : `, taken before ${before} was sent,`} writes`,
+    });
   }
 
   /** Says why nothing goes: in the dialog, when the user is there. @param {string} words */
@@ -151,10 +197,19 @@ export class SendPanel {
    */
   async replace(delivery) {
     const {name, bytes, ports} = delivery;
-    this.open(`Send ${name}`);
+    this.open(delivery.title ?? `Send ${name}`);
     const replaced = this.core.replaced(bytes);
     if (replaced.parts === 0) {
       await this.send({delivery, backup: null}, `Sending ${name}…`);
+      return;
+    }
+    const what = `${delivery.writes ?? `${name} writes`} ${
+        replaced.what}: what the JD-800 holds there now will be replaced.`;
+    if (ports.input === null) {
+      // As orvanel-bank send goes on with an output alone: said first.
+      const rows = this.core.replacements(bytes, null).map((row) => ({...row, held: NotAsked}));
+      this.confirming = {delivery, backup: null};
+      this.dialog.ask(what, rows, NoInputWords);
       return;
     }
     this.dialog.step('Backing up what the JD-800 holds there…');
@@ -181,9 +236,7 @@ export class SendPanel {
       asker.delete();
     }
     this.confirming = {delivery, backup};
-    this.dialog.ask(
-        `${name} writes ${replaced.what}: what the JD-800 holds there now will be replaced.`, rows,
-        PlanWords[backup.keeping]);
+    this.dialog.ask(what, rows, PlanWords[backup.keeping]);
   }
 
   // A question left unanswered: its backup was never one.
@@ -205,10 +258,12 @@ export class SendPanel {
     const {bytes, ports} = delivery;
     this.dialog.sending(doing);
     if (backup !== null) await this.backups.keep(backup);
-    const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, true);
+    const readBack = ports.input !== null;
+    const job = new this.core.SendJob(bytes, ports.device, this.core.defaultIntervalMs, readBack);
+    const port = ports.output.name ?? 'the MIDI output';
     try {
       await this.run(job, ports, () => {
-        for (const news of job.takeNews(ports.output.name ?? 'the MIDI output')) this.tell(news);
+        for (const news of job.takeNews(port)) this.tell(news, ports);
         return job.progress();
       });
       const changed = backup === null || job.mayHaveChanged(backup.backup.bytes);
@@ -216,15 +271,16 @@ export class SendPanel {
       const again = job.again();
       // What went again after a send that changed nothing has its backup again.
       this.again = again === null ? null : {delivery: {...delivery, bytes: again}, backup: changed ? null : backup};
-      this.showBackups();
-      await this.finish(job.endText(this.gone(ports)));
+      const ended = job.endText(this.gone(ports));
+      await this.finish(
+          ended !== '' || readBack ? ended : `All of it went to ${port}; with no MIDI input, nothing read it back`);
     } finally {
       job.delete();
     }
   }
 
   async backUp() {
-    const ports = this.ports();
+    const ports = this.ports(true);
     if (ports === null) return;
     this.open('Back up the JD-800');
     this.dialog.step('Asking the JD-800 for its memory…');
@@ -238,7 +294,8 @@ export class SendPanel {
       const bytes = asker.answer();
       const name = `jd800-backup-${this.core.backupStamp(new Date())}.syx`;
       download(bytes, name);
-      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`);
+      // A backup changes nothing on the JD-800: there is nothing to undo.
+      this.finish(`Saved ${name}: ${this.core.received(bytes)}.`, false);
     } finally {
       asker.delete();
     }
@@ -263,10 +320,13 @@ export class SendPanel {
     }
   }
 
-  /** @param {SendJobNews} news */
-  tell(news) {
+  /** @param {SendJobNews} news @param {Ports} ports */
+  tell(news, ports) {
     if (news.kind === 'sent') {
-      this.dialog.sent(news.text);
+      const port = ports.output.name ?? 'the MIDI output';
+      // Where nothing reads it back, how it ended says so.
+      const next = ports.input === null ? '' : '; now the JD-800 is asked what it holds';
+      this.dialog.sent(`All of it went to ${port}${next}.`, news.text);
     } else if (news.kind === 'verdicts') {
       this.dialog.verdicts(news.verdicts);
     }
@@ -274,7 +334,7 @@ export class SendPanel {
 
   /** The port that went away. @param {Ports} ports */
   gone(ports) {
-    const port = ports.output.state === 'disconnected' ? ports.output : ports.input;
+    const port = ports.output.state === 'disconnected' || ports.input === null ? ports.output : ports.input;
     return port.name ?? 'the MIDI interface';
   }
 
@@ -285,44 +345,29 @@ export class SendPanel {
     this.dialog.open(title);
   }
 
-  /** The transfer is over: `words` say how, in the dialog and in the panel. @param {string} words */
-  async finish(words) {
+  /** Over: `words` say how, here and in the dialog. @param {string} words @param {boolean} [undoable] Undo may mend */
+  async finish(words, undoable = true) {
     this.dialog.end(words);
     this.say(words);
     const backups = await this.backups.list();
-    this.dialog.offer({retry: this.again !== null, undo: backups.length > 0});
+    this.dialog.offer({retry: this.again !== null, undo: undoable && backups.length > 0});
   }
 
-  /** @param {string} words */
-  say(words) {
+  /** @param {string} words @param {'bank' | 'link' | ''} [about] what they speak of, and go with */
+  say(words, about = '') {
     this.status.textContent = words;
-  }
-
-  async showBackups() {
-    const backups = await this.backups.list();
-    const latest = backups[0];
-    const storage = this.backups.storage;
-    const visit = storage === 'none'      ? 'for this visit only, as this browser keeps nothing' :
-        storage === 'no-answer' ? `for this visit only, as this browser's storage did not answer within ${
-                                      OpenWaitMs / 1000} s` :
-                                  '';
-    if (latest === undefined) {
-      this.backupsNote.textContent = visit === '' ? 'Send bank backs up in this browser what it replaces, first.' :
-                                                    `Send bank backs up what it replaces, first: ${visit}.`;
-      return;
-    }
-    const taken = new Date(latest.taken);
-    const when = Number.isNaN(taken.getTime()) ? '' : `, backed up ${taken.toLocaleString()}`;
-    this.backupsNote.textContent = `Undo puts back what the JD-800 held before ${String(latest.before)}${when}; ${
-        this.core.plural(backups.length, 'backup', '')}${visit === '' ? ' in this browser' : `, ${visit}`}.`;
+    this.statusAbout = about;
   }
 }
 
-/** "the backup of 12/13/2026, 3:59:11 PM", as the question and the refusals name it. @param {Backup} backup */
-function backupName(backup) {
-  const taken = new Date(backup.taken);
-  return Number.isNaN(taken.getTime()) ? 'the latest backup' : `the backup of ${taken.toLocaleString()}`;
-}
+/** @param {string} words */
+const capitalized = (words) => `${words[0].toUpperCase()}${words.slice(1)}`;
+
+// What the question says where no input comes from the JD-800.
+const NotAsked = 'not asked';
+const NoInputWords = 'No MIDI input from the JD-800 is chosen, so nothing backs up what it holds there now, and ' +
+    'nothing reads back what it took: Undo cannot put it back. Choose the input that the JD-800\'s MIDI OUT goes ' +
+    'to for both.';
 
 /** What the question says of the backup, by where it is kept. @type {Record<Taken['keeping'], string>} */
 const PlanWords = {

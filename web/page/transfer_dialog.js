@@ -23,7 +23,9 @@ export class TransferDialog {
     this.planWhat = byId('plan-what', HTMLElement);
     this.planRows = byId('plan-rows', HTMLTableSectionElement);
     this.planBackup = byId('plan-backup', HTMLElement);
+    this.sentBox = byId('transfer-sent-box', HTMLElement);
     this.sentText = byId('transfer-sent', HTMLElement);
+    this.sentDetails = byId('transfer-sent-details', HTMLElement);
     this.verdictList = byId('transfer-verdicts', HTMLElement);
     this.outcome = byId('transfer-outcome', HTMLElement);
     /** @type {Record<Button, HTMLButtonElement>} */
@@ -62,6 +64,7 @@ export class TransferDialog {
     this.plan.hidden = true;
     this.lines.clear();
     for (const text of [this.stepText, this.progressText, this.sentText, this.outcome]) text.textContent = '';
+    this.sentBox.hidden = true;
     this.verdictList.replaceChildren();
     this.planRows.replaceChildren();
     if (!this.dialog.open) this.dialog.showModal();
@@ -120,9 +123,14 @@ export class TransferDialog {
     this.step(doing);
   }
 
-  /** @param {string} text what has been sent, and where */
-  sent(text) {
+  /**
+   * @param {string} text what has been sent, and where
+   * @param {string} details the figures of it, for who asks: "96 messages (25536 bytes)"
+   */
+  sent(text, details) {
     this.sentText.textContent = text;
+    this.sentDetails.textContent = details;
+    this.sentBox.hidden = false;
   }
 
   /** Each part's verdict, the latest for each place. @param {{where: string, line: string}[]} verdicts */

@@ -54,6 +54,15 @@ export async function openPage(browser, url, options = {}) {
   });
 }
 
+// The locks as --keep names them, and as the page labels them: by the
+// panel's sections.
+export const LockLabels = {
+  name: 'Patch Name', patch: 'Common', eq: 'EQ', 'midi-tx': 'MIDI Tx', effects: 'Effects', distortion: 'Distortion',
+  phaser: 'Phaser', spectrum: 'Spectrum', enhancer: 'Enhancer', delay: 'Delay', chorus: 'Chorus', reverb: 'Reverb',
+  control: 'Control', lfo: 'LFO', wg: 'WG', waveform: 'Waveform', 'pitch-env': 'Pitch Env', tvf: 'TVF', tva: 'TVA',
+  A: 'A', B: 'B', C: 'C', D: 'D',
+};
+
 /** Makes the bank of `seed`, as the Seed field and Generate do. @param {Page} page @param {string} seed */
 export async function generate(page, seed) {
   await page.getByLabel('Seed', { exact: true }).fill(seed);
