@@ -1,9 +1,13 @@
 #!/bin/sh
-# Builds Orvanel and starts it, or installs it, or makes its Debian package,
-# or builds and runs every test, or the Linux programs' own quick tests, or
-# the benchmarks, or the page. Installs the Debian packages each step needs
-# when they are missing.
+# Installs the Debian packages a step needs when they are missing, then runs
+# CMake's presets (CMakePresets.json) for it, each in build/PRESET:
 #   ./make.sh run | install | package | test | check | bench | windows | web
+# `test` runs every stage: the presets release, windows, sanitize, fuzz and
+# web. One stage alone, once ./make.sh test has put the packages in:
+#   cmake --workflow --preset sanitize   # configure, build and test it
+#   ctest --preset sanitize              # its tests again, after a build
+#   ctest --preset release -L jack       # the tests of one label
+#   ctest --preset release -R BankTool   # the tests whose names match
 set -eu
 cd "$(dirname "$0")"
 
@@ -38,6 +42,11 @@ web_packages="emscripten nodejs cmake ninja-build"
 test_packages="$test_packages $web_packages chromium"
 bench_packages="$bench_packages $web_packages chromium"
 
+# The comment at the top, without its marks.
+usage() {
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+}
+
 # What needs root runs through sudo when this is not root already.
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root="sudo"
@@ -57,82 +66,54 @@ install_missing() {
     --no-install-recommends $missing
 }
 
-configure_windows() {  # [CMAKE OPTIONS...]
-  cmake -S . -B build/windows -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=platform/win32/toolchain.cmake "$@" \
-    >/dev/null
-}
-
-# build/web/orvanel.html
-build_web() {
-  emcmake cmake -S web -B build/web -G Ninja >/dev/null
-  cmake --build build/web
-}
-
-# playwright-core and TypeScript from npm, as tests/web/package-lock.json pins
-# them; installed again only when the lock changes. npm comes with some
-# builds of Node.js, and apart from Debian's.
-web_test_tools() {
+# The page's tests take playwright-core and TypeScript from npm, which comes
+# with some builds of Node.js, and apart from Debian's.
+install_npm() {
   command -v npm >/dev/null || install_missing npm
-  if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.orvanel-lock; then
-    npm ci --prefix tests/web --no-audit --no-fund
-    cp tests/web/package-lock.json tests/web/node_modules/.orvanel-lock
-  fi
 }
 
-# The page built and its scripts type-checked, for the browser tests against
-# the Linux build's orvanel-bank and the virtual JD-800 in WebAssembly.
-prepare_web_tests() {
-  build_web
-  cmake --build build/web --target virtual_jd800_web
-  web_test_tools
-  tests/web/node_modules/.bin/tsc -p web/tsconfig.json
-}
-
-# A stage of tests that mostly waits (on JACK, Chromium, Wine) runs beside
-# the next build, which keeps the cores busy meanwhile: in a process group of
-# its own, stopped with all it started when the run ends early. Its output
-# goes to build/NAME.log and is shown when it ends; its failure fails the run.
-running=""
-beside() {  # NAME COMMAND...
-  name=$1
+build() {  # PRESET [TARGET...]
+  preset=$1
   shift
-  mkdir -p build
-  setsid -w "$@" >"build/$name.log" 2>&1 &
-  eval "beside_$name=$!"
-  running="$running $!"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" ${1:+--target} "$@"
 }
-finish() {  # NAME
-  eval "pid=\$beside_$1"
+
+# A stage's tests that mostly wait (on JACK or Wine) run beside the next
+# builds, which keep the cores busy meanwhile: in a process group of their
+# own, stopped with all they started when the run ends early. Their output
+# goes to build/PRESET.log and is shown when they end; their failure fails
+# the run.
+beside=""
+beside() {  # PRESET
+  mkdir -p build
+  setsid -w ctest --preset "$1" >"build/$1.log" 2>&1 &
+  beside="$1 $!"
+}
+finish() {
+  [ -n "$beside" ] || return 0
+  # shellcheck disable=SC2086 # the preset and the process
+  set -- $beside
+  beside=""
   status=0
-  wait "$pid" || status=$?
-  running=$(echo " $running " | sed "s/ $pid / /")
+  wait "$2" || status=$?
   cat "build/$1.log"
-  if [ "$status" -ne 0 ]; then
-    echo "$0: $1 failed" >&2
-    exit "$status"
-  fi
+  [ "$status" -eq 0 ] || { echo "$0: the tests of $1 failed" >&2; exit "$status"; }
 }
 stop_beside() {
-  for pid in $running; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-}
-
-configure_and_build() {  # FOLDER [CMAKE OPTIONS...]
-  folder=$1
-  shift
-  cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
-  cmake --build "$folder"
+  [ -z "$beside" ] || kill -TERM -- "-${beside#* }" 2>/dev/null || true
 }
 
 case "${1:-}" in
   run)
     install_missing $run_packages
-    configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
+    build app
     exec build/app/orvanel
     ;;
   install)
     # orvanel and orvanel-bank in /usr/local, with the desktop entry.
     install_missing $run_packages
-    configure_and_build build/app -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
+    build app
     $as_root cmake --install build/app
     ;;
   package)
@@ -144,7 +125,7 @@ case "${1:-}" in
     CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
     LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
     export CXXFLAGS LDFLAGS
-    configure_and_build build/package -DBUILD_TESTING=OFF -DORVANEL_BENCHMARKS=OFF
+    build package
     (cd build/package && cpack >/dev/null)
     lintian --fail-on error build/package/orvanel_*.deb
     ls build/package/orvanel_*.deb
@@ -153,56 +134,38 @@ case "${1:-}" in
     # The quick loop: the Linux programs and their own tests, without the
     # JACK server, Xvfb, Wine, fuzzing and sanitizers of the full run.
     install_missing $test_packages
-    configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
-    ctest --test-dir build/release --output-on-failure --no-tests=error -j2 -L quick
+    build release
+    ctest --preset quick
     ;;
   test)
     install_missing $test_packages
+    install_npm
     trap stop_beside EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
-    beside linux ctest --test-dir build/release --output-on-failure --no-tests=error -j2
-    # The page, tested in headless Chromium, its banks beside the Linux build's.
-    prepare_web_tests
-    finish linux
-    beside web node --test tests/web/
-    # The Linux tests again under ASan and UBSan.
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON -DBUILD_TESTING=ON \
-      -DORVANEL_BENCHMARKS=OFF
-    finish web
-    beside sanitizers env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j2
-    # The Windows programs under Wine (in a prefix made whole before the
-    # first test), and their banks beside the Linux build's.
-    configure_windows -DBUILD_TESTING=ON -DORVANEL_LINUX_BANK_TOOL="$PWD/build/release/orvanel-bank"
-    cmake --build build/windows
-    finish sanitizers
-    beside windows sh -c 'tools/wine.sh build/windows/wine &&
-      ctest --test-dir build/windows --output-on-failure --no-tests=error -j2'
-    # Coverage-guided fuzzing of what reads bytes from outside:
-    # the SysEx checker, the dump assembler and the SOURCE reader, 20 s each,
-    # side by side. What each keeps in build/fuzz/corpus is checked again as
-    # ordinary tests by the next run's builds.
-    CC=clang CXX=clang++ configure_and_build build/fuzz -DORVANEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fuzzers=""
-    for target in sysex_check received_dump patch_source; do
-      mkdir -p "build/fuzz/corpus/$target"
-      "build/fuzz/tests/fuzz/${target}_fuzzer" -max_total_time=20 -max_len=30000 -print_final_stats=1 \
-        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
-        2>"build/fuzz/$target.log" &
-      fuzzers="$fuzzers $target:$!"
-    done
-    for fuzzer in $fuzzers; do
-      target=${fuzzer%%:*}
-      wait "${fuzzer#*:}" || { tail -n 40 "build/fuzz/$target.log"; exit 1; }
-      echo "$target: $(grep -E '^Done [0-9]+ runs' "build/fuzz/$target.log")"
-    done
-    finish windows
+    build release
+    beside release
+    # The Windows programs, their banks held against the Linux build's.
+    build windows
+    finish
+    beside windows
+    build sanitize
+    build web
+    finish
+    beside sanitize
+    # What reads bytes from outside, fuzzed; what each fuzzer keeps in
+    # build/fuzz/corpus is replayed by the next run's other stages.
+    build fuzz
+    ctest --preset fuzz
+    finish
+    # The page in Chromium, its banks held against the Linux build's: its
+    # tests keep both cores busy themselves.
+    ctest --preset web
     ;;
   bench)
     install_missing $bench_packages
-    configure_and_build build/release -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
+    install_npm
+    build release
     # Repeated and interleaved: file-system noise moves single runs by 10 %.
     build/release/bench/core_bench --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true
@@ -219,29 +182,29 @@ case "${1:-}" in
     # The Windows programs under Wine: start-up against a bare Win32
     # program, each .exe's size and the DLLs it imports; send through the
     # tests' stand-in winmm.dll.
-    configure_windows -DBUILD_TESTING=ON -DORVANEL_BENCHMARKS=ON
-    cmake --build build/windows --target orvanel orvanel-bank startup_floor_win32 winmm_stand_in
+    build windows orvanel orvanel-bank startup_floor_win32 winmm_stand_in
     tools/wine_xvfb.sh build/windows/wine bench/startup_windows.sh build/windows build/release/bench/startup_probe
     bench/midi_send_windows.sh build/windows
     # The page: its size, its start in headless Chromium, GenerateBank in
     # WebAssembly against native, and a climb judged by keys in real time.
-    build_web
-    cmake --build build/web --target generate_bank_bench virtual_jd800_web
-    web_test_tools
+    build web page generate_bank_bench virtual_jd800_web
+    tests/web/install_tools.sh
     node bench/web.mjs
     node bench/climb_page.mjs
     ;;
   web)
     install_missing $web_packages
-    build_web
+    build web page
     ;;
   windows)
     install_missing $windows_packages
-    configure_windows -DBUILD_TESTING=OFF
-    cmake --build build/windows --target windows_zip
+    build windows windows_zip
+    ;;
+  help | -h | --help)
+    usage
     ;;
   *)
-    echo "usage: $0 run | install | package | test | check | bench | windows | web" >&2
+    usage >&2
     exit 2
     ;;
 esac

@@ -62,7 +62,7 @@ std::string Wrapped(const std::string& text) {
     std::size_t end = text.find(' ', word);
     if (end == std::string::npos) end = text.size();
     if (word != 0) out += out.size() - line_start + 1 + (end - word) > Width ? '\n' : ' ';
-    if (out.back() == '\n') line_start = out.size();
+    if (!out.empty() && out.back() == '\n') line_start = out.size();
     out.append(text, word, end - word);
     word = end + 1;
   }

@@ -51,8 +51,11 @@ int ErrorCodeInChild(const std::string& path, const std::string& good_path,
   const pid_t child = fork();
   if (child == 0) {
     // UBSan checks the first use of a polymorphic type through a pipe, which a
-    // process without a free descriptor cannot open: use it before the limits.
-    [[maybe_unused]] const int warm = EInOutError(0).ErrorCode();
+    // process without a free descriptor cannot open: use it before the limits,
+    // as itself and as the std::runtime_error whose what() it keeps.
+    const EInOutError warm(0);
+    [[maybe_unused]] const int warm_code = warm.ErrorCode();
+    [[maybe_unused]] const char* const warm_text = warm.what();
     before();
     const Bank bank = SampleBank();
     int code = WroteWithoutError;
