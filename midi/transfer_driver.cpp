@@ -22,11 +22,11 @@ void Drive(Transfer& transfer, Link& link, const std::function<void()>& after_ea
     if (step.kind == Step::Kind::Wait || link.Now() < step.at) {
       Woke(transfer, link, link.Wait(step.at));
     } else {
-      // Timed from the moment it is handed over: a message that a busy
-      // machine sends late never has the next one catch up with it.
-      const MidiTime at = link.Now();
+      // Timed from once it has been handed over: a machine busy elsewhere
+      // may hold the program between a clock read and the driver, and the
+      // next message must still keep the wire's pace after this one.
       try {
-        if (Woke(transfer, link, link.Send(step.output, step.message))) transfer.Sent(at);
+        if (Woke(transfer, link, link.Send(step.output, step.message))) transfer.Sent(link.Now());
       } catch (const MidiError& error) {
         transfer.Stop(Outcome::Refused, error.what());
       }

@@ -727,8 +727,9 @@ TEST(Drive, TimesEachMessageFromWhenItWasHandedOverAndStopsAtARefusal) {
   PacedSender sender(Messages(3, 256), MidiTime(0));
   Drive(sender, link);
   EXPECT_EQ(link.sent.size(), 3U);
-  // Each counted from when its handing over began, not from when it ended.
-  EXPECT_EQ(link.now, WireTime(266) * 3);
+  // Each counted from when its handing over ended: however long the
+  // program was held in it, the next keeps the wire's pace after it.
+  EXPECT_EQ(link.now, (WireTime(266) + milliseconds(3)) * 3);
 
   FakeLink refusing;
   refusing.refuse_at = 1;
