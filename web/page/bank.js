@@ -28,24 +28,11 @@ export class BankPanel {
     this.details = byId('report-details', HTMLDetailsElement);
     this.backButton = byId('bank-back', HTMLButtonElement);
     this.forwardButton = byId('bank-forward', HTMLButtonElement);
-    /** @param {number} index */
-    const select = (index) => shared.select({list: 'bank', index});
     this.list = new PatchList(byId('patches', HTMLElement), 'patch', 'kept', {
-      select: (index) => {
-        select(index);
-        around.chosen();
-      },
-      activate: (index) => {
-        select(index);
-        around.play();
-      },
+      ...shared.rowHandlers('bank', around),
       mark: (index) => {
-        select(index);
+        shared.select({list: 'bank', index});
         around.keep();
-      },
-      keep: (index) => {
-        select(index);
-        around.add();
       },
       key: around.key,
     });

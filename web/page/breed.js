@@ -42,14 +42,12 @@ export class BreedPanel {
     const {core, shared, recipe} = this;
     const patch = shared.chosen();
     if (patch === null) return;
-    const refused = shared.refusal(patch);
-    const amount = recipe.amount();
-    if (refused !== '' || amount === null) {
-      this.say(refused || 'The amount is a whole number from 0 to 100.');
+    const breeding = recipe.breeding(shared.refusal(patch));
+    if ('problem' in breeding) {
+      this.say(breeding.problem);
       return;
     }
-    const locks = recipe.locks();
-    const held = recipe.held();
+    const {amount, locks, held, holding} = breeding;
     const made = core.variations(patch.image, amount, locks, recipe.seed(), held);
     if ('problem' in made) {
       this.say(made.problem);
@@ -57,8 +55,6 @@ export class BreedPanel {
     }
     this.say('');
     recipe.seedUsed();
-    const holds = [...locks.map((lock) => core.sectionName(lock)), ...held];
-    const holding = holds.length === 0 ? '' : `, holding ${holds.join(', ')}`;
     const keeper = shared.selection?.list === 'keepers';
     const name = core.patchName(patch.image).trimEnd();
     const from = keeper ? `keeper ${patch.place} ${name}` : `${patch.place} of ${shared.bank?.title}`;

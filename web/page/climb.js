@@ -129,25 +129,22 @@ export class ClimbPanel {
   }
 
   start() {
-    const {core, shared, recipe} = this;
+    const {shared, recipe} = this;
     const patch = shared.chosen();
     const from = this.sources();
     if (patch === null || from === null) return;
-    const refused = shared.refusal(patch);
-    const amount = recipe.amount();
-    if (refused !== '' || amount === null) {
-      this.say(refused || 'The amount is a whole number from 0 to 100.');
+    const breeding = recipe.breeding(shared.refusal(patch));
+    if ('problem' in breeding) {
+      this.say(breeding.problem);
       return;
     }
-    const locks = recipe.locks();
-    const held = recipe.held();
+    const {amount, locks, held, holding} = breeding;
     const step = this.climb.start(from.images, amount, locks, held, recipe.seed());
     if ('problem' in step) {
       this.refuse(step);
       return;
     }
-    const holds = [...locks.map((lock) => core.sectionName(lock)), ...held];
-    this.recipeWords = `amount ${amount}${holds.length === 0 ? '' : `, holding ${holds.join(', ')}`}`;
+    this.recipeWords = `amount ${amount}${holding}`;
     this.rounds = [];
     this.added(step, from.words, '');
   }

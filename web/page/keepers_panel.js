@@ -41,21 +41,8 @@ export class KeepersPanel {
     this.undoButton = byId('keepers-undo', HTMLButtonElement);
     /** How many had been let go as the list was last shown. */
     this.shownLetGo = 0;
-    /** @param {number} index */
-    const select = (index) => shared.select({list: 'keepers', index});
     this.list = new PatchList(byId('keepers', HTMLElement), 'keeper', '', {
-      select: (index) => {
-        select(index);
-        around.chosen();
-      },
-      activate: (index) => {
-        select(index);
-        around.play();
-      },
-      keep: (index) => {
-        select(index);
-        around.add();
-      },
+      ...shared.rowHandlers('keepers', around),
       move: (from, to) => this.move(from, to),
       remove: (index) => this.letGo(index),
     });

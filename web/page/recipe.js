@@ -63,6 +63,22 @@ export class Recipe {
     return amount <= 100 ? amount : null;
   }
 
+  /**
+   * What Variations and Climb breed with, read as either is pressed: the
+   * amount, the parts and the values held, and in words what is held; or,
+   * with `refused` (why the patch cannot be bred from, or ''), why not.
+   * @param {string} refused
+   * @returns {{problem: string} | {amount: number, locks: string[], held: string[], holding: string}}
+   */
+  breeding(refused) {
+    const amount = this.amount();
+    if (refused !== '' || amount === null) return {problem: refused || 'The amount is a whole number from 0 to 100.'};
+    const locks = this.locks();
+    const held = this.held();
+    const holds = [...locks.map((lock) => this.core.sectionName(lock)), ...held];
+    return {amount, locks, held, holding: holds.length === 0 ? '' : `, holding ${holds.join(', ')}`};
+  }
+
   /** The locks checked, by the names `--keep` takes. @returns {string[]} */
   locks() {
     return [...this.locksField.querySelectorAll('input[name="lock"]')]

@@ -135,6 +135,34 @@ export class Shared {
   }
 
   /**
+   * What choosing, playing (Enter) and keeping (K) a row of `list` do: the
+   * row is selected, then `around` is told.
+   * @param {Selection['list']} list
+   * @param {{play: () => void, add: () => void, chosen: () => void}} around
+   */
+  rowHandlers(list, around) {
+    /** @param {number} index */
+    const select = (index) => this.select({list, index});
+    return {
+      /** @param {number} index */
+      select: (index) => {
+        select(index);
+        around.chosen();
+      },
+      /** @param {number} index */
+      activate: (index) => {
+        select(index);
+        around.play();
+      },
+      /** @param {number} index */
+      keep: (index) => {
+        select(index);
+        around.add();
+      },
+    };
+  }
+
+  /**
    * The keepers changed; `selection` is selected after.
    * @param {Selection | null} [selection]
    */
