@@ -32,11 +32,35 @@ function ordered(entry) {
   return order;
 }
 
+// The comments that stand on lines of their own, line comments and blocks
+// alike: the page's scripts are read in their files, and the page is fetched
+// whole (a sixth of it, gzipped, was these). A block's code after its end
+// stays, as `/** @type {T} */ (x)` casts.
+function withoutComments(text) {
+  const kept = [];
+  let inBlock = false;
+  for (const line of text.split('\n')) {
+    let rest = line.trim();
+    if (!inBlock && rest.startsWith('//')) continue;
+    if (!inBlock && rest.startsWith('/*')) inBlock = true;
+    if (!inBlock) {
+      kept.push(line);
+      continue;
+    }
+    const end = rest.indexOf('*/', rest.startsWith('/*') ? 2 : 0);
+    if (end < 0) continue;
+    inBlock = false;
+    rest = rest.slice(end + 2).trim();
+    if (rest !== '') kept.push(rest);
+  }
+  return kept.join('\n');
+}
+
 function joined(names) {
   const seen = new Map();
   return names
     .map((name) => {
-      const text = fs.readFileSync(path.join(pageFolder, name), 'utf8');
+      const text = withoutComments(fs.readFileSync(path.join(pageFolder, name), 'utf8'));
       if (/^\s*(import|export)\b(?!\s+(async\s+)?(function|class|const|let)\b)/m.test(text.replace(importLine, ''))) {
         throw new Error(`${name}: only "import { ... } from './x.js';" and exported declarations are joined`);
       }
