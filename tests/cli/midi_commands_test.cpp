@@ -1378,6 +1378,21 @@ TEST_F(MidiCommands, DoctorFindsTheJd800AndNamesWhatTheWayDoesToSysex) {
       "  3. Rx Exclusive, in the JD-800's MIDI settings: it must be on\n"
       "  4. the JD-800's unit number\n"
       "  5. another program holding a port\n";
+  // Unit 20 behind an interface that cuts SysEx at 128 bytes, whether its
+  // driver hands the cut message over at once or holds it until an F7.
+  const std::vector<std::string> cut_at_128 = {
+      "Virtual JD-800:in reaches a JD-800 at unit 20; it answers on Virtual JD-800:out in 12 ms.\n",
+      "From the JD-800, SysEx is cut at 128 bytes: its longer messages came as their first 128 bytes alone; asked "
+      "for in parts of 118 bytes, the temporary patch came whole.\n",
+      "To the JD-800, SysEx is cut at 128 bytes: a message of 128 bytes took, one of 129 did not.\n",
+      no_echo,
+      as_it_was,
+      "An interface that cuts SysEx cannot carry a bank: a send, a backup and an audition take messages of 266 "
+      "bytes both ways. Use another MIDI interface, one that passes SysEx whole.\n",
+      "Its unit is 20: give send, undo, audition and receive --request --device-id 20.\n"};
+  const std::string cut_at_128_ended =
+      "orvanel-bank: the way to the JD-800 is flawed: SysEx from it is cut at 128 bytes, SysEx to it is cut at 128 "
+      "bytes\n";
   struct Case {
     const char* what;
     VirtualSession::Setup setup;
@@ -1390,29 +1405,13 @@ TEST_F(MidiCommands, DoctorFindsTheJd800AndNamesWhatTheWayDoesToSysex) {
       {"a sound way", {}, {found, whole_in, whole_out, no_echo, as_it_was, unit_17}, sound, seconds(3)},
       {"unit 20, SysEx cut at 128 bytes",
        {.jd800 = {.device = DeviceId + 3}, .interface = {.cut_at = 128}},
-       {"Virtual JD-800:in reaches a JD-800 at unit 20; it answers on Virtual JD-800:out in 12 ms.\n",
-        "From the JD-800, SysEx is cut at 128 bytes: its longer messages came as their first 128 bytes alone; asked "
-        "for in parts of 118 bytes, the temporary patch came whole.\n",
-        "To the JD-800, SysEx is cut at 128 bytes: a message of 128 bytes took, one of 129 did not.\n", no_echo,
-        as_it_was,
-        "An interface that cuts SysEx cannot carry a bank: a send, a backup and an audition take messages of 266 "
-        "bytes both ways. Use another MIDI interface, one that passes SysEx whole.\n",
-        "Its unit is 20: give send, undo, audition and receive --request --device-id 20.\n"},
-       "orvanel-bank: the way to the JD-800 is flawed: SysEx from it is cut at 128 bytes, SysEx to it is cut at 128 "
-       "bytes\n",
+       cut_at_128,
+       cut_at_128_ended,
        seconds(3)},
       {"unit 20, SysEx cut at 128 bytes and held back by the driver until an F7",
        {.jd800 = {.device = DeviceId + 3}, .interface = {.cut_at = 128, .hold_cut = true}},
-       {"Virtual JD-800:in reaches a JD-800 at unit 20; it answers on Virtual JD-800:out in 12 ms.\n",
-        "From the JD-800, SysEx is cut at 128 bytes: its longer messages came as their first 128 bytes alone; asked "
-        "for in parts of 118 bytes, the temporary patch came whole.\n",
-        "To the JD-800, SysEx is cut at 128 bytes: a message of 128 bytes took, one of 129 did not.\n", no_echo,
-        as_it_was,
-        "An interface that cuts SysEx cannot carry a bank: a send, a backup and an audition take messages of 266 "
-        "bytes both ways. Use another MIDI interface, one that passes SysEx whole.\n",
-        "Its unit is 20: give send, undo, audition and receive --request --device-id 20.\n"},
-       "orvanel-bank: the way to the JD-800 is flawed: SysEx from it is cut at 128 bytes, SysEx to it is cut at 128 "
-       "bytes\n",
+       cut_at_128,
+       cut_at_128_ended,
        seconds(3)},
       {"an answer dropped",
        {.interface = {.drop_in = {3}}},

@@ -21,7 +21,7 @@ import {
   written,
 } from './support/jd800_memory.mjs';
 import { madeBy, tempFolder, undoFaults } from './support/native.mjs';
-import { generate, openFile, openPage, sentMessages, waitForMessages } from './support/page.mjs';
+import { generate, openFile, openPage, plantBackups, sentMessages, waitForMessages } from './support/page.mjs';
 import { confirm, dialog, holds, outcome, replacedRows, sendBank } from './support/send_dialog.mjs';
 
 /**
@@ -73,8 +73,8 @@ async function pageWithJd800(options = {}) {
     midi: { ...Interface, jd800: { held, ...options.jd800 }, clock: 'virtual' },
     before: options.before,
   });
-  for (const record of options.planted ?? []) await plant(page, record);
   if (options.planted !== undefined) {
+    await plantBackups(page, options.planted);
     await page.reload();
     await page.locator('html[data-ready="true"]').waitFor();
   }
@@ -87,30 +87,6 @@ async function pageWithJd800(options = {}) {
 async function connect(page) {
   await page.getByRole('button', { name: 'Connect MIDI' }).click();
   await page.getByText('Connected: output UM-ONE, input UM-ONE.').waitFor();
-}
-
-/** Adds `record` to the backups the page keeps, as anything on the site could. @param {Page} page @param {Planted} record */
-async function plant(page, record) {
-  await page.evaluate(
-    (record) =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('orvanel', 1);
-        request.onupgradeneeded = () => request.result.createObjectStore('backups', { autoIncrement: true });
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const database = request.result;
-          const transaction = database.transaction('backups', 'readwrite');
-          const bytes = record.bytes === null ? 'no bytes' : Uint8Array.from(record.bytes);
-          transaction.objectStore('backups').add({ ...record, bytes });
-          transaction.oncomplete = () => {
-            database.close();
-            resolve(undefined);
-          };
-          transaction.onerror = () => reject(transaction.error);
-        };
-      }),
-    record,
-  );
 }
 
 /** The records the page keeps, as they are stored, the newest first. @param {Page} page */

@@ -12,7 +12,7 @@ import { test } from 'node:test';
 import { serveAndLaunch } from './support/browser.mjs';
 import { BankAddress, BankSize, PatchSize, written } from './support/jd800_memory.mjs';
 import { madeBy, tempFolder } from './support/native.mjs';
-import { openFile, openPage } from './support/page.mjs';
+import { openFile, openPage, plantBackups } from './support/page.mjs';
 
 const started = serveAndLaunch();
 const folder = tempFolder();
@@ -31,31 +31,6 @@ const keepers = Array.from({ length: 64 }, (_, i) => ({
 
 // Backups as the page keeps them, in the browser's storage: 10 of the bank.
 const backups = Array.from({ length: 10 }, (_, i) => ({ taken: Date.UTC(2026, 11, 13, 15, i), before: `bank-${i}.syx`, bytes: [...bank] }));
-
-/** Keeps `records` where the page keeps its backups. @param {import('playwright-core').Page} page @param {object[]} records */
-function plantBackups(page, records) {
-  return page.evaluate(
-    (records) =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('orvanel', 1);
-        request.onupgradeneeded = () => request.result.createObjectStore('backups', { autoIncrement: true });
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const database = request.result;
-          const transaction = database.transaction('backups', 'readwrite');
-          for (const record of records) {
-            transaction.objectStore('backups').add({ ...record, bytes: Uint8Array.from(record.bytes) });
-          }
-          transaction.oncomplete = () => {
-            database.close();
-            resolve(undefined);
-          };
-          transaction.onerror = () => reject(transaction.error);
-        };
-      }),
-    records,
-  );
-}
 
 const windows = [
   { width: 390, height: 844, rows: 8 },

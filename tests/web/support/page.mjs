@@ -104,3 +104,34 @@ export async function waitForMessages(page, count) {
   await page.waitForFunction((n) => /** @type {any} */ (window).midiStandIn.record.sent.length >= n, count);
   return sentMessages(page);
 }
+
+/**
+ * Adds `records` to the backups the page keeps in the browser's storage, as
+ * anything on the site could; `bytes` null for a record that holds none.
+ * @param {Page} page
+ * @param {{taken: number, before: string, bytes: number[] | null}[]} records
+ */
+export function plantBackups(page, records) {
+  return page.evaluate(
+    (records) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('orvanel', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('backups', { autoIncrement: true });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const database = request.result;
+          const transaction = database.transaction('backups', 'readwrite');
+          for (const record of records) {
+            const bytes = record.bytes === null ? 'no bytes' : Uint8Array.from(record.bytes);
+            transaction.objectStore('backups').add({ ...record, bytes });
+          }
+          transaction.oncomplete = () => {
+            database.close();
+            resolve(undefined);
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    records,
+  );
+}
